@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The exponential value mapping shared by the frequency and release parameters, the
+    per-step frequency modulation and the MIDI export.
+
+    value = base ^ (ln min + x * (ln max - ln min)), all in 32-bit floats. For base e this
+    is min * (max / min)^x; for any other base the exponent still uses natural logarithms,
+    which is why the release range bottoms out at 1.7^(ln 0.0002) = 0.010895 s. Saved
+    sounds depend on this exact arithmetic.
+
+    A plain value type so the audio thread can use it without building a std::function. */
+struct ExpMapping
+{
+    ExpMapping (float min, float max, float base) noexcept;
+
+    /** Normalised (clamped to 0..1) to plain, clamped to start..end (upper bound first). */
+    float fromNormalised (float start, float end, float x) const noexcept;
+
+    /** Plain (clamped to start..end) to normalised; not clamped to 0..1 here. */
+    float toNormalised (float start, float end, float v) const noexcept;
+
+    float a, b, base;
+};
+
+/** Builds a NormalisableRange from min to max on the mapping above (no interval). */
+juce::NormalisableRange<float> getNormalisableRangeExp (float min, float max, float base);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Host parameter identifiers. They are also the keys of the saved state, so the spelling
+    is part of the file format. Lanes are numbered 1 to 6. */
+namespace ParameterIds
+{
+    inline constexpr int numLanes = 6;
+    inline constexpr int paramsPerLane = 16;
+    inline constexpr int numHostParameters = 1 + numLanes * paramsPerLane;
+
+    inline const juce::String pattern { "PATTERN" };
+
+    /** "VOICE" + lane + suffix, no blank before the number: voice (1, " LEVEL") is "VOICE1 LEVEL". */
+    inline juce::String voice (int lane, const char* suffix) { return "VOICE" + juce::String (lane) + suffix; }
+
+    /** "ACTIVE TRACK " + lane + suffix, as in "ACTIVE TRACK 1 MASK". */
+    inline juce::String track (int lane, const char* suffix) { return "ACTIVE TRACK " + juce::String (lane) + suffix; }
+
+    /** Voice identifier suffixes in step-modulation index order (ParameterSet::parameterStrs). */
+    inline constexpr const char* voiceSettingSuffixes[11] = {
+        " LEVEL", " PAN", " FREQUENCY START", " FREQUENCY END", " RATIO", " SPEED",
+        " WAVE", " FEEDBACK", " RELEASE1", " RELEASE2", " ALGO"
+    };
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Holder of the eleven step-modulation names. Their index order is the engine's one order
+    for a voice's synthesis settings: raw-value pointers, per-hit values, a step's eleven
+    modulation values and the pattern store's step properties all follow it. */
+struct ParameterSet
+{
+    static constexpr int numStepValues = 11;
+
+    enum Index
+    {
+        level = 0,
+        pan,
+        frequencyStart,
+        frequencyEnd,
+        ratio,
+        speed,
+        wave,
+        feedback,
+        release1,
+        release2,
+        algorithm
+    };
+
+    static const juce::String parameterStrs[numStepValues];
+};

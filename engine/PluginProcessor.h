@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/BlockTimeline.h"
+#include "engine/FMVoice.h"
+#include "engine/MtsClient.h"
+#include "engine/ParameterIds.h"
+#include "engine/TrackManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+/** The plug-in's audio processor: 97 host parameters, six step clocks driving six drum
+    voices, the pattern store, seven stereo outputs ("Output" with the mix, "Aux 1" to
+    "Aux 6" with one voice each). */
+class VEXDrumAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numLanes = ParameterIds::numLanes;
+    static constexpr int numPatterns = 16;
+    static constexpr int numSteps = 16;
+
+    using ParamSlot = std::shared_ptr<juce::RangedAudioParameter>;
+
+    /** Message thread. `tuning` is the microtuning library to register with. */
+    explicit VEXDrumAudioProcessor (const MtsTuningLibrary& tuning = MtsTuningLibrary::shared());
+    ~VEXDrumAudioProcessor() override;
+
+    const juce::String getName() const override { return "Tavro Lumeta"; }
+
+    /** Any thread the host chooses, never during processBlock. */
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+
+    /** Audio thread. */
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override { return 2.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool supportsMPE() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    /** The 97 host parameters in creation order. */
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParams();
+
+    //==============================================================================
+    // Pattern store (message thread unless noted)
+
+    /** Creates every store object and the "miscData" tree mirroring them. Constructor only. */
+    void createPatternTree (juce::ValueTree& tree);
+
+    /** Copies the six live track speeds and lengths into `pattern` (0 to 15; anything else is
+        ignored), notifying the store objects' listeners. Also called on the audio thread by
+        the pattern switch. */
+    void saveTrackMisc (int pattern);
+
+    /** Writes every store value into `tree`, creating missing nodes. State saver only. */
+    void saveStateToTree (juce::ValueTree& tree);
+
+    //==============================================================================
+    std::unique_ptr<MtsClient> mtsClient;
+
+    int numPrograms = 0;
+    std::vector<std::string> programNames;
+
+    std::atomic<bool> patternChanged { false };
+    std::atomic<float>* patternValue = nullptr;
+    std::atomic<int> activePattern { -1 };
+    std::atomic<bool> stateLoadedFlag { false };
+    std::atomic<int> trackActiveStep[numLanes] {};
+
+    juce::ValueTree patternClipboard, voiceClipboard, trackClipboard;
+
+    std::atomic<int> currentProgram { 0 };
+
+    BlockTimeline timeline;
+
+    FMVoice voices[numLanes];
+    TrackManager trackManagers[numLanes];
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    juce::ValueTree patternTree;
+
+    std::vector<ParamSlot> stepParams, timeParams, skipParams, maskParams, speedLengthParams;
+
+private:
+    /** The live "ACTIVE TRACK " parameters, resolved once so a pattern switch on the audio
+        thread builds no identifier strings. */
+    struct LiveTrackParameters
+    {
+        juce::RangedAudioParameter* mask = nullptr;
+        juce::RangedAudioParameter* speed = nullptr;
+        juce::RangedAudioParameter* length = nullptr;
+    };
+
+    static BusesProperties sevenStereoOutputs();
+    void buildProgramList();
+    void loadDefaultProgram();
+    void wireParameterValues();
+    void pointTrackManagersAt (int pattern) noexcept;
+    void switchPattern (int newPattern);
+    void handleMidi (const juce::MidiBuffer& midi, int pieceStart, int pieceEnd, int blockLength) noexcept;
+    void handleNoteEvent (const juce::uint8* data, int numBytes, int sampleInPiece) noexcept;
+    void fillTimeline (const TransportState& transport, int pieceStart, int numSamples) noexcept;
+    void renderPiece (juce::AudioBuffer<float>& buffer, const TransportState& transport, int pieceStart, int numSamples, bool anySolo) noexcept;
+
+    LiveTrackParameters liveTracks[numLanes];
+    int preparedBlockSize = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXDrumAudioProcessor)
+};

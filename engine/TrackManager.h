@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/BlockTimeline.h"
+#include "engine/TransportState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+class FMVoice;
+
+/** The step clock of one track. There is no step counter: the step is derived every sample
+    from the host's quarter-note position, so all tracks are anchored to position 0 and
+    tracks of different lengths and speeds form polymeters that start together there. */
+class TrackManager
+{
+public:
+    using ParamSlot = std::shared_ptr<juce::RangedAudioParameter>;
+
+    /** Steps per whole note for track speed 1 to 10 (index speed - 1). */
+    static const int division[10];
+
+    /** Labels of the ten track speeds, "/2" to "x12". */
+    static const juce::StringArray divisionStr;
+
+    /** One sample of this track: takes a pending MIDI hit, fires its step window while the
+        transport runs, smooths the mute gain and renders the voice. Audio thread only. */
+    void process (const TransportState& transport, int sampleIndex);
+
+    /** Sets the three slice pointers to this track's part of one pattern. */
+    void pointAt (ParamSlot* stepSlice, ParamSlot* timeSlice, ParamSlot* skipSlice) noexcept;
+
+    std::atomic<float>* maskValue = nullptr;
+    std::atomic<float>* lengthValue = nullptr;
+    std::atomic<float>* speedValue = nullptr;
+    std::atomic<float>* toggleValue = nullptr;
+    std::atomic<float>* soloValue = nullptr;
+
+    FMVoice* voice = nullptr;
+    const BlockTimeline* timeline = nullptr;
+
+    /** Smoothed mute gain applied by the main mix. */
+    float gain = 1.0f;
+
+    std::atomic<ParamSlot*> activeStepParams { nullptr };
+    std::atomic<ParamSlot*> activeTimeParams { nullptr };
+    std::atomic<ParamSlot*> activeSkipParams { nullptr };
+
+    std::atomic<int> currentStep { -1 };
+
+    /** The current step window has already fired. */
+    bool fired = false;
+
+    juce::Random skipRandom;
+};

@@ -1,0 +1,25 @@
+// Shared main for the test executables: JUCE's message manager and GUI singletons exist
+// for the whole run, as they do inside a host.
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+    class JuceEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+        void TearDown() override { juce.reset(); }
+
+    private:
+        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+    };
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
+    return RUN_ALL_TESTS();
+}
