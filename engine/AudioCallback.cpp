@@ -12,7 +12,12 @@ void VEXDrumAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     const float selected = patternValue->load();
     if (selected != (float) activePattern.load())
-        switchPattern ((int) selected);
+    {
+        // A state load or save in progress keeps the old pattern playing for this block.
+        std::unique_lock<std::mutex> guard (stateGuard, std::try_to_lock);
+        if (guard.owns_lock())
+            switchPattern ((int) selected);
+    }
 
     const auto transport = TransportState::fromPlayHead (getPlayHead());
 

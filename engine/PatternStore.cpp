@@ -3,6 +3,7 @@
 // when the state is saved or loaded.
 
 #include "engine/PluginProcessor.h"
+#include "engine/StoreTreeNames.h"
 
 namespace
 {
@@ -112,30 +113,32 @@ void VEXDrumAudioProcessor::saveStateToTree (juce::ValueTree& tree)
     if (! tree.isValid())
         return;
 
+    const auto& names = StoreTreeNames::get();
+
     for (int p = 0; p < numPatterns; ++p)
     {
-        auto patternNode = tree.getOrCreateChildWithName ("pattern" + juce::String (p + 1), nullptr);
+        auto patternNode = tree.getOrCreateChildWithName (names.pattern[p], nullptr);
 
         for (int t = 0; t < numLanes; ++t)
         {
             const auto slice = (size_t) (p * numLanes + t);
-            auto trackNode = patternNode.getOrCreateChildWithName ("track" + juce::String (t + 1), nullptr);
+            auto trackNode = patternNode.getOrCreateChildWithName (names.track[t], nullptr);
 
-            trackNode.setProperty ("mask" + juce::String (t + 1), (double) maskParams[slice]->getValue(), nullptr);
-            trackNode.setProperty ("trackspeed", (double) speedLengthParams[slice * 2]->getValue(), nullptr);
-            trackNode.setProperty ("tracklength", (double) speedLengthParams[slice * 2 + 1]->getValue(), nullptr);
+            trackNode.setProperty (names.trackMask[t], (double) maskParams[slice]->getValue(), nullptr);
+            trackNode.setProperty (names.trackSpeed, (double) speedLengthParams[slice * 2]->getValue(), nullptr);
+            trackNode.setProperty (names.trackLength, (double) speedLengthParams[slice * 2 + 1]->getValue(), nullptr);
 
             for (int s = 0; s < numSteps; ++s)
             {
                 const auto stepIndex = slice * numSteps + (size_t) s;
-                auto stepNode = trackNode.getOrCreateChildWithName ("step" + juce::String (s + 1), nullptr);
+                auto stepNode = trackNode.getOrCreateChildWithName (names.step[s], nullptr);
 
                 for (int i = 0; i < ParameterSet::numStepValues; ++i)
-                    stepNode.setProperty (ParameterSet::parameterStrs[i],
+                    stepNode.setProperty (names.stepValue[i],
                                           (double) stepParams[stepIndex * ParameterSet::numStepValues + (size_t) i]->getValue(), nullptr);
 
-                stepNode.setProperty ("Time", (double) timeParams[stepIndex]->getValue(), nullptr);
-                stepNode.setProperty ("Skip", (double) skipParams[stepIndex]->getValue(), nullptr);
+                stepNode.setProperty (names.time, (double) timeParams[stepIndex]->getValue(), nullptr);
+                stepNode.setProperty (names.skip, (double) skipParams[stepIndex]->getValue(), nullptr);
             }
         }
     }

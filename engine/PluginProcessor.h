@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,23 @@ public:
     void saveStateToTree (juce::ValueTree& tree);
 
     //==============================================================================
+    // Pattern, track and voice operations of the copy/paste/clear menus (message thread).
+    // Track operations act on the active pattern and do nothing while none is active.
+
+    /** Mask 0, speed 7, length 8 and every step-modulation value 0; Time and Skip stay. */
+    void initPattern (int pattern);
+    /** Pastes a pattern clipboard ("track" + n children with "mask" + n). Missing values read 0. */
+    void loadPattern (int pattern, juce::ValueTree& tree);
+    void initTrack (int track);
+    /** Pastes a track clipboard (bare "mask" on the root). */
+    void loadTrack (int track, juce::ValueTree& tree);
+    /** Sets the lane's eleven synthesis parameters to their defaults, notifying the host. */
+    void initVoice (int voice);
+    /** Writes the lane's eleven normalised synthesis values into `tree`. */
+    void saveVoice (int voice, juce::ValueTree& tree);
+    void loadVoice (int voice, juce::ValueTree& tree);
+
+    //==============================================================================
     std::unique_ptr<MtsClient> mtsClient;
 
     int numPrograms = 0;
@@ -117,6 +135,10 @@ private:
     void buildProgramList();
     void loadDefaultProgram();
     void wireParameterValues();
+    void clearTrackSlice (int pattern, int track);
+    void pasteTrackSlice (int pattern, int track, const juce::ValueTree& source, const juce::Identifier& maskName);
+    void keepParametersMissingFrom (juce::ValueTree& loaded);
+    void loadStoreFromTree (const juce::ValueTree& misc);
     void pointTrackManagersAt (int pattern) noexcept;
     void switchPattern (int newPattern);
     void handleMidi (const juce::MidiBuffer& midi, int pieceStart, int pieceEnd, int blockLength) noexcept;
@@ -125,6 +147,11 @@ private:
     void renderPiece (juce::AudioBuffer<float>& buffer, const TransportState& transport, int pieceStart, int numSamples, bool anySolo) noexcept;
 
     LiveTrackParameters liveTracks[numLanes];
+
+    /** Keeps the state saver and loader apart from each other and from the audio thread's
+        pattern switch. The audio thread only tries it and postpones the switch to the next
+        block when it is taken, so it never waits on a load or save. */
+    std::mutex stateGuard;
     int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXDrumAudioProcessor)

@@ -1,0 +1,236 @@
+#include "engine/StateBlobValidator.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+    // Value kinds of juce::var's stream format.
+    enum Marker : uint8_t
+    {
+        markerInt = 1,
+        markerBoolTrue = 2,
+        markerBoolFalse = 3,
+        markerDouble = 4,
+        markerString = 5,
+        markerInt64 = 6,
+        markerArray = 7,
+        markerBinary = 8
+    };
+
+    class Reader
+    {
+    public:
+        Reader (const uint8_t* d, size_t n) : data (d), size (n) {}
+
+        size_t remaining() const noexcept { return size - pos; }
+
+        bool byte (uint8_t& out) noexcept
+        {
+            if (pos >= size)
+                return false;
+            out = data[pos++];
+            return true;
+        }
+
+        bool skip (size_t n) noexcept
+        {
+            if (n > remaining())
+                return false;
+            pos += n;
+            return true;
+        }
+
+        /** A compressed int as InputStream::readCompressedInt reads it; size bytes above 4
+            (which the reader turns into 0) are rejected. */
+        bool compressedInt (int& out) noexcept
+        {
+            uint8_t sizeByte = 0;
+            if (! byte (sizeByte))
+                return false;
+
+            if (sizeByte == 0)
+            {
+                out = 0;
+                return true;
+            }
+
+            const int numBytes = sizeByte & 0x7f;
+            if (numBytes > 4 || (size_t) numBytes > remaining())
+                return false;
+
+            uint32_t value = 0;
+            for (int i = 0; i < numBytes; ++i)
+                value |= (uint32_t) data[pos++] << (8 * i);
+
+            out = (int) value;
+            if ((sizeByte & 0x80) != 0)
+                out = -out;
+            return true;
+        }
+
+        /** A null-terminated string; `length` excludes the terminator. */
+        bool string (size_t& length, const char*& text) noexcept
+        {
+            const void* end = std::memchr (data + pos, 0, remaining());
+            if (end == nullptr)
+                return false;
+
+            text = reinterpret_cast<const char*> (data + pos);
+            length = (size_t) (static_cast<const uint8_t*> (end) - (data + pos));
+            pos += length + 1;
+            return true;
+        }
+
+        bool finiteDouble() noexcept
+        {
+            if (remaining() < 8)
+                return false;
+
+            uint64_t bits = 0;
+            for (int i = 0; i < 8; ++i)
+                bits |= (uint64_t) data[pos++] << (8 * i);
+
+            double value;
+            std::memcpy (&value, &bits, sizeof (value));
+            return std::isfinite (value);
+        }
+
+        bool bytes (size_t n, const char*& start) noexcept
+        {
+            if (n > remaining())
+                return false;
+            start = reinterpret_cast<const char*> (data + pos);
+            pos += n;
+            return true;
+        }
+
+        size_t position() const noexcept { return pos; }
+
+    private:
+        const uint8_t* data;
+        size_t size;
+        size_t pos = 0;
+    };
+
+    bool readVar (Reader& in, int depth);
+
+    bool readVarBody (Reader& in, int numBytes, int depth)
+    {
+        const size_t bodyStart = in.position();
+        uint8_t marker = 0;
+        if (! in.byte (marker))
+            return false;
+
+        switch (marker)
+        {
+            case markerInt:
+                return numBytes == 5 && in.skip (4);
+            case markerInt64:
+                return numBytes == 9 && in.skip (8);
+            case markerBoolTrue:
+            case markerBoolFalse:
+                return numBytes == 1;
+            case markerDouble:
+                return numBytes == 9 && in.finiteDouble();
+
+            case markerString:
+            {
+                const char* text = nullptr;
+                if (! in.bytes ((size_t) numBytes - 1, text))
+                    return false;
+
+                // Text is read as a number wherever a value is expected ("inf", "nan", 1e999).
+                const auto length = strnlen (text, (size_t) numBytes - 1);
+                return std::isfinite (juce::String::fromUTF8 (text, (int) length).getDoubleValue());
+            }
+
+            case markerArray:
+            {
+                if (depth >= StateBlobValidator::maxDepth)
+                    return false;
+
+                int count = 0;
+                if (! in.compressedInt (count) || count < 0 || (size_t) count > in.remaining())
+                    return false;
+
+                for (int i = 0; i < count; ++i)
+                    if (! readVar (in, depth + 1))
+                        return false;
+
+                return in.position() - bodyStart == (size_t) numBytes;
+            }
+
+            case markerBinary:
+            default:
+                return in.skip ((size_t) numBytes - 1);
+        }
+    }
+
+    bool readVar (Reader& in, int depth)
+    {
+        int numBytes = 0;
+        if (! in.compressedInt (numBytes))
+            return false;
+
+        if (numBytes <= 0)
+            return numBytes == 0;  // a void value
+
+        if ((size_t) numBytes > in.remaining())
+            return false;
+
+        return readVarBody (in, numBytes, depth);
+    }
+
+    bool readTree (Reader& in, int depth)
+    {
+        if (depth > StateBlobValidator::maxDepth)
+            return false;
+
+        size_t typeLength = 0;
+        const char* type = nullptr;
+        if (! in.string (typeLength, type) || typeLength == 0)
+            return false;
+
+        int numProperties = 0;
+        // Each property takes at least a one-character name, its terminator and a size byte.
+        if (! in.compressedInt (numProperties) || numProperties < 0 || (size_t) numProperties > in.remaining() / 3)
+            return false;
+
+        for (int i = 0; i < numProperties; ++i)
+        {
+            size_t nameLength = 0;
+            const char* name = nullptr;
+
+            // An empty name makes the reader skip the value and lose its place in the stream.
+            if (! in.string (nameLength, name) || nameLength == 0)
+                return false;
+
+            if (! readVar (in, depth))
+                return false;
+        }
+
+        int numChildren = 0;
+        // Each child takes at least a one-character type, its terminator and two count bytes.
+        if (! in.compressedInt (numChildren) || numChildren < 0 || (size_t) numChildren > in.remaining() / 4)
+            return false;
+
+        for (int i = 0; i < numChildren; ++i)
+            if (! readTree (in, depth + 1))
+                return false;
+
+        return true;
+    }
+}
+
+bool StateBlobValidator::isWellFormed (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return false;
+
+    Reader in (static_cast<const uint8_t*> (data), size);
+    return readTree (in, 0);
+}
