@@ -3,6 +3,7 @@
 #include "engine/ExpRange.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -98,7 +99,8 @@ void FMVoice::startHit (std::shared_ptr<juce::RangedAudioParameter>* stepValues,
         float& end = perHitValues[ParameterSet::frequencyEnd];
         const float sweepRatio = end / start;
         end = (float) std::clamp ((double) sweepRatio * heldNoteFrequency, 20.0, 3000.0);
-        start = (float) heldNoteFrequency;
+        // A huge but finite tuning answer stays a float: converting it unclamped is undefined.
+        start = (float) std::min (heldNoteFrequency, (double) std::numeric_limits<float>::max());
     }
 
     const auto wave = (uint16_t) (int) (perHitValues[ParameterSet::wave] * 7.0f);

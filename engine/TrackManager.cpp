@@ -2,10 +2,25 @@
 
 #include "engine/FMVoice.h"
 #include "engine/ParameterSet.h"
+#include "engine/StepArithmetic.h"
 
 #include <cmath>
 
 const int TrackManager::division[10] = { 2, 3, 4, 6, 8, 12, 16, 24, 32, 48 };
+
+namespace
+{
+    // 4 / division in single precision, as the clock computes a step's length.
+    const float stepLengths[10] = { 4.0f / 2, 4.0f / 3, 4.0f / 4, 4.0f / 6, 4.0f / 8, 4.0f / 12, 4.0f / 16, 4.0f / 24, 4.0f / 32, 4.0f / 48 };
+
+    /** A Time or Skip object's normalised value. Their range is 0 to 1 and linear, where the
+        normalised value is the plain value itself, so the plain value is read directly
+        instead of through the virtual range conversion on every sample. */
+    float normalisedStoreValue (const TrackManager::ParamSlot& slot) noexcept
+    {
+        return static_cast<const juce::AudioParameterFloat&> (*slot).get();
+    }
+}
 
 const juce::StringArray TrackManager::divisionStr { "/2", "/1.5", "x1", "x1.5", "x2", "x3", "x4", "x6", "x8", "x12" };
 
@@ -37,11 +52,15 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
         return;
 
     const int speed = (int) speedValue->load (std::memory_order_relaxed);
-    const float stepLen = 4.0f / (float) division[speed - 1];
+    const float stepLen = stepLengths[speed - 1];
     const double length = lengthValue->load (std::memory_order_relaxed);
-    const int step = (int) std::fmod (ppq / (double) stepLen, length);
-    const float timeFrac = timeSlice[step]->getValue();
+    // A position too far out to hold a step (an absurd host value, or a timeline that
+    // overflowed) stands the clock still like a missing position.
+    const double stepPosition = ppq / (double) stepLen;
+    if (! std::isfinite (stepPosition))
+        return;
 
+    const int step = (int) stepFmod (stepPosition, length);
     if (! transport.hasPosition)
         return;
 
@@ -52,8 +71,9 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
     else
     {
         // A step fires at 0.99 * Time of its length, in a window 0.001 quarter notes wide.
+        const float timeFrac = normalisedStoreValue (timeSlice[step]);
         const float threshold = (float) ((double) (stepLen * timeFrac) * 0.99);
-        const double phase = std::fmod (ppq, (double) stepLen);
+        const double phase = stepFmod (ppq, (double) stepLen, stepPosition);
 
         if (threshold <= phase && phase <= (double) threshold + 0.001)
         {
@@ -67,7 +87,7 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
                 if (((mask >> step) & 1) != 0)
                 {
                     const float draw = skipRandom.nextFloat();
-                    if (draw >= skipSlice[step]->getValue())
+                    if (draw >= normalisedStoreValue (skipSlice[step]))
                         voice->triggerVoice (stepSlice + step * ParameterSet::numStepValues);
                 }
             }

@@ -2,8 +2,17 @@
 
 #include <cmath>
 
+namespace
+{
+    double attackValue (double phase) noexcept { return 1.0 - (std::pow (2.0, -5.0 * phase) - 0.03); }
+    double decayValue (double phase) noexcept { return std::pow (2.0, -5.0 * phase) - 0.03125; }
+}
+
 float VoiceEnvelope::tick() noexcept
 {
+    if (phase == 0.0)
+        stepInSegment = 0;
+
     switch (state)
     {
         case State::attack:
@@ -14,7 +23,7 @@ float VoiceEnvelope::tick() noexcept
                 state = State::decay;
 
             phase += 1.0 / (double) (attack * sampleRate);
-            const double value = 1.0 - (std::pow (2.0, -5.0 * phase) - 0.03);
+            const float value = attackCurve.valueAt (stepInSegment++, phase, [] (double p) { return (float) attackValue (p); });
 
             if (phase > 1.0)
             {
@@ -22,7 +31,7 @@ float VoiceEnvelope::tick() noexcept
                 phase = 0.0;
             }
 
-            return (float) value;
+            return value;
         }
 
         case State::decay:
@@ -32,7 +41,7 @@ float VoiceEnvelope::tick() noexcept
             if (phase > 1.0)
                 state = State::off;
 
-            return (float) (std::pow (2.0, -5.0 * phase) - 0.03125);
+            return decayCurve.valueAt (stepInSegment++, phase, [] (double p) { return (float) decayValue (p); });
         }
 
         case State::off:

@@ -1,0 +1,117 @@
+#include "RenderTestSupport.h"
+
+namespace RenderTestSupport
+{
+    TempFolder::TempFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("tavro-render-test", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    TempFolder::~TempFolder()
+    {
+        folder.deleteRecursively();
+    }
+
+    juce::AudioBuffer<float> readWav (const juce::File& file, double* sampleRate)
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (file), true));
+
+        if (reader == nullptr)
+            return {};
+
+        juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+
+        if (sampleRate != nullptr)
+            *sampleRate = reader->sampleRate;
+
+        return audio;
+    }
+
+    std::vector<int> onsets (const juce::AudioBuffer<float>& audio, int channel, int minSilence)
+    {
+        std::vector<int> result;
+        const float* x = audio.getReadPointer (channel);
+        int zeros = minSilence;  // the start of the file counts as silence
+
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            if (x[i] == 0.0f)
+            {
+                ++zeros;
+                continue;
+            }
+
+            if (zeros >= minSilence)
+                result.push_back (i);
+
+            zeros = 0;
+        }
+
+        return result;
+    }
+
+    void resetToDefaults (VEXDrumAudioProcessor& processor)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+        for (auto* store : { &processor.stepParams, &processor.timeParams, &processor.skipParams,
+                             &processor.maskParams, &processor.speedLengthParams })
+            for (auto& p : *store)
+                p->setValue (p->getDefaultValue());
+
+        processor.activePattern.store (-1);
+    }
+
+    void storeTrack (VEXDrumAudioProcessor& processor, int pattern, int lane, int mask, int speed, int length)
+    {
+        const auto slice = (size_t) (pattern * VEXDrumAudioProcessor::numLanes + lane - 1);
+        auto set = [] (const VEXDrumAudioProcessor::ParamSlot& p, int value) { p->setValue (p->convertTo0to1 ((float) value)); };
+
+        set (processor.maskParams[slice], mask);
+        set (processor.speedLengthParams[slice * 2], speed);
+        set (processor.speedLengthParams[slice * 2 + 1], length);
+    }
+
+    void storeTime (VEXDrumAudioProcessor& processor, int pattern, int lane, int step, float time)
+    {
+        const auto slice = (size_t) (pattern * VEXDrumAudioProcessor::numLanes + lane - 1);
+        processor.timeParams[slice * VEXDrumAudioProcessor::numSteps + (size_t) step]->setValue (time);
+    }
+
+    void setPlain (VEXDrumAudioProcessor& processor, const juce::String& id, float value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        jassert (parameter != nullptr);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    void writeMidiFile (const juce::File& file, const std::vector<Note>& notes, double fileBpm)
+    {
+        juce::MidiMessageSequence track;
+        auto tempo = juce::MidiMessage::tempoMetaEvent ((int) std::lround (60000000.0 / fileBpm));
+        tempo.setTimeStamp (0);
+        track.addEvent (tempo);
+
+        for (const auto& n : notes)
+        {
+            track.addEvent (juce::MidiMessage::noteOn (n.channel, n.note, (juce::uint8) 100), n.tick);
+            track.addEvent (juce::MidiMessage::noteOff (n.channel, n.note), n.tick + 120);
+        }
+
+        track.sort();
+        track.updateMatchedPairs();
+
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (960);
+        midi.addTrack (track);
+
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        midi.writeTo (out);
+    }
+}
