@@ -18,10 +18,12 @@ namespace
         return std::isnan (reduced) ? uint16_t (0) : (uint16_t) (int32_t) reduced;
     }
 
-    /** Floor division by 64 toward minus infinity. */
+    /** Floor division by 64 toward minus infinity (an arithmetic shift, as gcc and clang
+        define it for negative values). */
     int floorDiv64 (int x) noexcept
     {
-        return x >= 0 ? x / 64 : -((-x + 63) / 64);
+        static_assert ((-65 >> 6) == -2, "arithmetic right shift expected");
+        return x >> 6;
     }
 }
 

@@ -22,7 +22,7 @@ float VoiceEnvelope::tick() noexcept
             if (attack == 0.0f)
                 state = State::decay;
 
-            phase += 1.0 / (double) (attack * sampleRate);
+            phase += attackStep.of ((double) (attack * sampleRate));
             const float value = attackCurve.valueAt (stepInSegment++, phase, [] (double p) { return (float) attackValue (p); });
 
             if (phase > 1.0)
@@ -36,7 +36,7 @@ float VoiceEnvelope::tick() noexcept
 
         case State::decay:
         {
-            phase += 1.0 / (double) ((sampleRate + sampleRate) * release);
+            phase += decayStep.of ((double) ((sampleRate + sampleRate) * release));
 
             if (phase > 1.0)
                 state = State::off;

@@ -32,6 +32,24 @@ private:
     /** Steps taken in the current segment: the cache index. Counted from 0 whenever the
         phase is 0 before a step, so it follows restarts made through the fields. */
     size_t stepInSegment = 0;
+
+    /** 1 / x for a segment's step count, divided again only when x changes. */
+    struct Reciprocal
+    {
+        double of (double x) noexcept
+        {
+            if (x != lastInput)
+            {
+                lastInput = x;
+                lastResult = 1.0 / x;
+            }
+            return lastResult;
+        }
+
+        double lastInput = 1.0, lastResult = 1.0;
+    };
+
+    Reciprocal attackStep, decayStep;
     // The 5 ms attack fits whole up to 192 kHz; the decay's first 8192 steps are the part a
     // pattern of short hits keeps replaying.
     EnvelopeCurveCache attackCurve { 1024 };

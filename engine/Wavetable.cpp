@@ -13,7 +13,11 @@ namespace
         return (int16_t) std::trunc (32767.0 * std::sin (2.0 * pi * (i + 0.5) / 1024.0));
     }
 
-    using Table = std::array<std::array<int16_t, Wavetable::rowLength>, Wavetable::numWaves>;
+    struct Table
+    {
+        Wavetable::Rows data;
+        int16_t* operator[] (size_t w) noexcept { return data[w]; }
+    };
 
     Table buildTable()
     {
@@ -45,7 +49,4 @@ namespace
     const Table table = buildTable();
 }
 
-const int16_t* Wavetable::row (int wave) noexcept
-{
-    return table[(size_t) wave].data();
-}
+const Wavetable::Rows& Wavetable::rows = table.data;

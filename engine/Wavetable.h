@@ -15,6 +15,11 @@ namespace Wavetable
     inline constexpr int waveLength = 1024;
     inline constexpr int rowLength = waveLength + 1;
 
+    using Rows = int16_t[numWaves][rowLength];
+
+    /** The eight rows, built before any processor exists. */
+    extern const Rows& rows;
+
     /** Row `wave` (0 to 7), rowLength entries. */
-    const int16_t* row (int wave) noexcept;
+    inline const int16_t* row (int wave) noexcept { return rows[wave]; }
 }
