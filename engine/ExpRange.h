@@ -18,7 +18,9 @@ struct ExpMapping
     /** Normalised (clamped to 0..1) to plain, clamped to start..end (upper bound first). */
     float fromNormalised (float start, float end, float x) const noexcept;
 
-    /** Plain (clamped to start..end) to normalised; not clamped to 0..1 here. */
+    /** Plain (clamped to start..end) to normalised; not clamped to 0..1 here. Of the
+        normalised values next to the logarithmic estimate, the one that maps back closest
+        to v, so that values survive any number of save and load trips unchanged. */
     float toNormalised (float start, float end, float v) const noexcept;
 
     float a, b, base;
