@@ -1,0 +1,3 @@
+#include "lookandfeel/TextFieldLookAndFeel.h"
+
+TextFieldLookAndFeel::~TextFieldLookAndFeel() = default;

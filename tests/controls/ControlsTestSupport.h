@@ -1,0 +1,183 @@
+#pragma once
+
+// Shared pieces of the controls tests: a processor without microtuning, plain-value
+// helpers, synthetic mouse events, gesture counting, pixel probes and a private HOME and
+// TMPDIR for tests that touch files.
+
+#include "engine/ParameterIds.h"
+#include "engine/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ControlsTesting
+{
+    constexpr int numLanes = VEXDrumAudioProcessor::numLanes;
+    constexpr int numSteps = VEXDrumAudioProcessor::numSteps;
+
+    /** A machine without the microtuning service. Outlives every processor of the run. */
+    inline const MtsTuningLibrary& noTuning()
+    {
+        static const MtsTuningLibrary library { std::vector<std::string> {} };
+        return library;
+    }
+
+    inline std::unique_ptr<VEXDrumAudioProcessor> makeProcessor()
+    {
+        return std::make_unique<VEXDrumAudioProcessor> (noTuning());
+    }
+
+    inline juce::RangedAudioParameter& hostParameter (VEXDrumAudioProcessor& p, const juce::String& id)
+    {
+        auto* param = p.apvts.getParameter (id);
+        jassert (param != nullptr);
+        return *param;
+    }
+
+    inline juce::RangedAudioParameter& trackParameter (VEXDrumAudioProcessor& p, int lane, const char* suffix)
+    {
+        return hostParameter (p, ParameterIds::track (lane, suffix));
+    }
+
+    /** Sets a plain value the way a host does, on the calling thread. */
+    inline void setPlain (juce::RangedAudioParameter& param, float plain)
+    {
+        param.setValueNotifyingHost (param.convertTo0to1 (plain));
+    }
+
+    inline float plainOf (const juce::RangedAudioParameter& param)
+    {
+        return param.convertFrom0to1 (param.getValue());
+    }
+
+    /** Delivers what ParameterAttachments posted from other threads, until `done` holds or
+        a generous bound runs out; the caller asserts on the outcome, not on the time. */
+    inline void pumpUntil (const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400 && ! done(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    //==============================================================================
+    /** Counts the gestures and value changes a parameter sees. Works for the pattern store's
+        objects too, which belong to no processor. */
+    class GestureCounter : private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit GestureCounter (juce::AudioProcessorParameter& p) : param (p) { param.addListener (this); }
+        ~GestureCounter() override { param.removeListener (this); }
+
+        int begins = 0;
+        int ends = 0;
+        int valueChanges = 0;
+
+    private:
+        void parameterValueChanged (int, float) override { ++valueChanges; }
+        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
+
+        juce::AudioProcessorParameter& param;
+    };
+
+    //==============================================================================
+    inline juce::MouseEvent mouseEvent (juce::Component& c, juce::ModifierKeys mods, juce::Point<float> position,
+                                        juce::Point<float> downPosition, int clicks = 1)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
+                                 now, downPosition, now, clicks, position != downPosition);
+    }
+
+    inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+    inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+
+    /** A press and release in place, as a user's click arrives. Works headless: a button
+        counts its own press as being over it. Only a showing component takes a press. */
+    inline void click (juce::Component& c, juce::ModifierKeys mods = leftButton)
+    {
+        c.setVisible (true);
+        const juce::Point<float> centre (c.getWidth() * 0.5f, c.getHeight() * 0.5f);
+        c.mouseDown (mouseEvent (c, mods, centre, centre));
+        c.mouseUp (mouseEvent (c, mods, centre, centre));  // a release carries the buttons held before it
+    }
+
+    //==============================================================================
+    /** Paints a component into a transparent image of its size. */
+    inline juce::Image paintComponent (juce::Component& c)
+    {
+        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+        juce::Graphics g (image);
+        c.paintEntireComponent (g, false);
+        return image;
+    }
+
+    inline int countPixels (const juce::Image& image, juce::Colour colour)
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt (x, y) == colour ? 1 : 0;
+        return n;
+    }
+
+    /** The pixel at `radius` from the centre of `image` at `angle` (radians, 0 at 12
+        o'clock, clockwise), as a rotary knob measures angles. */
+    inline juce::Colour pixelAtAngle (const juce::Image& image, float angle, float radius)
+    {
+        const float cx = (float) (image.getWidth() / 2);
+        const float cy = (float) (image.getHeight() / 2);
+        return image.getPixelAt ((int) std::floor (cx + radius * std::sin (angle)), (int) std::floor (cy - radius * std::cos (angle)));
+    }
+
+    //==============================================================================
+    /** Points HOME and TMPDIR at a fresh folder for the life of the object. As root every
+        file looks writable, so tests must not touch the real ones. */
+    class ScopedTemporaryHome
+    {
+    public:
+        ScopedTemporaryHome()
+            : folder (juce::File::createTempFile ("controls-home"))
+        {
+            folder.createDirectory();
+            save ("HOME", oldHome, hadHome);
+            save ("TMPDIR", oldTmp, hadTmp);
+            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+            ::setenv ("TMPDIR", tmp().getFullPathName().toRawUTF8(), 1);
+            tmp().createDirectory();
+        }
+
+        ~ScopedTemporaryHome()
+        {
+            restore ("HOME", oldHome, hadHome);
+            restore ("TMPDIR", oldTmp, hadTmp);
+            folder.deleteRecursively (false);
+        }
+
+        juce::File tmp() const { return folder.getChildFile ("tmp"); }
+
+    private:
+        static void save (const char* name, std::string& value, bool& had)
+        {
+            const char* v = std::getenv (name);
+            had = v != nullptr;
+            value = had ? v : "";
+        }
+
+        static void restore (const char* name, const std::string& value, bool had)
+        {
+            if (had)
+                ::setenv (name, value.c_str(), 1);
+            else
+                ::unsetenv (name);
+        }
+
+        juce::File folder;
+        std::string oldHome, oldTmp;
+        bool hadHome = false, hadTmp = false;
+    };
+} // namespace ControlsTesting
