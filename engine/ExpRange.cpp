@@ -43,9 +43,12 @@ float ExpMapping::toNormalised (float start, float end, float v) const noexcept
     // inverses: a value saved, loaded and saved again would creep by a few steps on every
     // trip. Inside the range, take instead the normalised value that maps back closest to
     // v (a value that came out of fromNormalised then converts back to itself). Outside it
-    // the estimate stands, and the framework clamps it to 0..1.
-    if (! (v > fromNormalised (start, end, 0.0f) && v < fromNormalised (start, end, 1.0f)))
-        return estimate;
+    // the estimate stands unless it points inside (the framework clamps it to 0..1).
+    if (v <= fromNormalised (start, end, 0.0f))
+        return std::min (estimate, 0.0f);
+
+    if (v >= fromNormalised (start, end, 1.0f))
+        return std::max (estimate, 1.0f);
 
     // fromNormalised rises with x; positive floats order like their bit patterns.
     uint32_t low = 0, high = bitsOf (1.0f);

@@ -21,6 +21,54 @@ namespace
         markerBinary = 8
     };
 
+    /** Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF and no
+        encoded zero. The reader decodes leniently, and a name that decoded differently
+        (an overlong zero cuts it short) would be written back as a stream that no longer
+        parses: the user's next save would be lost. */
+    bool isStrictUtf8 (const uint8_t* text, size_t length) noexcept
+    {
+        size_t i = 0;
+
+        while (i < length)
+        {
+            const uint8_t lead = text[i];
+            if (lead < 0x80)
+            {
+                if (lead == 0)
+                    return false;
+                ++i;
+                continue;
+            }
+
+            int extra = 0;
+            uint32_t cp = 0, minimum = 0;
+
+            if ((lead & 0xe0) == 0xc0)      { extra = 1; cp = lead & 0x1fu; minimum = 0x80; }
+            else if ((lead & 0xf0) == 0xe0) { extra = 2; cp = lead & 0x0fu; minimum = 0x800; }
+            else if ((lead & 0xf8) == 0xf0) { extra = 3; cp = lead & 0x07u; minimum = 0x10000; }
+            else
+                return false;
+
+            if ((size_t) extra >= length - i)
+                return false;
+
+            for (int k = 1; k <= extra; ++k)
+            {
+                const uint8_t c = text[i + (size_t) k];
+                if ((c & 0xc0) != 0x80)
+                    return false;
+                cp = (cp << 6) | (c & 0x3fu);
+            }
+
+            if (cp < minimum || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+                return false;
+
+            i += (size_t) extra + 1;
+        }
+
+        return true;
+    }
+
     class Reader
     {
     public:
@@ -81,6 +129,9 @@ namespace
 
             text = reinterpret_cast<const char*> (data + pos);
             length = (size_t) (static_cast<const uint8_t*> (end) - (data + pos));
+            if (! isStrictUtf8 (data + pos, length))
+                return false;
+
             pos += length + 1;
             return true;
         }
@@ -145,6 +196,9 @@ namespace
 
                 // Text is read as a number wherever a value is expected ("inf", "nan", 1e999).
                 const auto length = strnlen (text, (size_t) numBytes - 1);
+                if (! isStrictUtf8 (reinterpret_cast<const uint8_t*> (text), length))
+                    return false;
+
                 return std::isfinite (juce::String::fromUTF8 (text, (int) length).getDoubleValue());
             }
 
