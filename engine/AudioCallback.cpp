@@ -14,7 +14,7 @@ void VEXDrumAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (selected != (float) activePattern.load())
     {
         // A state load or save in progress keeps the old pattern playing for this block.
-        std::unique_lock<std::mutex> guard (stateGuard, std::try_to_lock);
+        std::unique_lock<std::recursive_mutex> guard (stateGuard, std::try_to_lock);
         if (guard.owns_lock())
             switchPattern ((int) selected);
     }

@@ -150,8 +150,9 @@ private:
 
     /** Keeps the state saver and loader apart from each other and from the audio thread's
         pattern switch. The audio thread only tries it and postpones the switch to the next
-        block when it is taken, so it never waits on a load or save. */
-    std::mutex stateGuard;
+        block when it is taken, so it never waits on a load or save. Recursive, because a
+        load notifies the host, which may ask for the state again on the same thread. */
+    std::recursive_mutex stateGuard;
     int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXDrumAudioProcessor)

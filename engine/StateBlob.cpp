@@ -25,7 +25,7 @@ namespace
 void VEXDrumAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // Excludes the audio thread's pattern switch, which only ever tries this lock.
-    const std::lock_guard<std::mutex> guard (stateGuard);
+    const std::lock_guard<std::recursive_mutex> guard (stateGuard);
 
     const int active = activePattern.load();
 
@@ -72,7 +72,7 @@ void VEXDrumAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (! loaded.isValid())
         return;
 
-    const std::lock_guard<std::mutex> guard (stateGuard);
+    const std::lock_guard<std::recursive_mutex> guard (stateGuard);
 
     keepParametersMissingFrom (loaded);
     apvts.replaceState (loaded);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -114,6 +115,10 @@ namespace
             for (int i = 0; i < numBytes; ++i)
                 value |= (uint32_t) data[pos++] << (8 * i);
 
+            // -INT_MIN does not exist; the reader's negation of it is undefined anyway.
+            if ((sizeByte & 0x80) != 0 && value == 0x80000000u)
+                return false;
+
             out = (int) value;
             if ((sizeByte & 0x80) != 0)
                 out = -out;
@@ -167,9 +172,9 @@ namespace
         size_t pos = 0;
     };
 
-    bool readVar (Reader& in, int depth);
+    bool readVar (Reader& in, int depth, bool readAsNumber);
 
-    bool readVarBody (Reader& in, int numBytes, int depth)
+    bool readVarBody (Reader& in, int numBytes, int depth, bool readAsNumber)
     {
         const size_t bodyStart = in.position();
         uint8_t marker = 0;
@@ -194,12 +199,13 @@ namespace
                 if (! in.bytes ((size_t) numBytes - 1, text))
                     return false;
 
-                // Text is read as a number wherever a value is expected ("inf", "nan", 1e999).
                 const auto length = strnlen (text, (size_t) numBytes - 1);
                 if (! isStrictUtf8 (reinterpret_cast<const uint8_t*> (text), length))
                     return false;
 
-                return std::isfinite (juce::String::fromUTF8 (text, (int) length).getDoubleValue());
+                // Where the loader reads a number, text must not read as a non-finite one
+                // ("inf", "nan", 1e999); elsewhere text is kept as text.
+                return ! readAsNumber || std::isfinite (juce::String::fromUTF8 (text, (int) length).getDoubleValue());
             }
 
             case markerArray:
@@ -212,7 +218,7 @@ namespace
                     return false;
 
                 for (int i = 0; i < count; ++i)
-                    if (! readVar (in, depth + 1))
+                    if (! readVar (in, depth + 1, readAsNumber))
                         return false;
 
                 return in.position() - bodyStart == (size_t) numBytes;
@@ -224,7 +230,7 @@ namespace
         }
     }
 
-    bool readVar (Reader& in, int depth)
+    bool readVar (Reader& in, int depth, bool readAsNumber)
     {
         int numBytes = 0;
         if (! in.compressedInt (numBytes))
@@ -236,10 +242,12 @@ namespace
         if ((size_t) numBytes > in.remaining())
             return false;
 
-        return readVarBody (in, numBytes, depth);
+        return readVarBody (in, numBytes, depth, readAsNumber);
     }
 
-    bool readTree (Reader& in, int depth)
+    /** `insidePatternStore`: the node is the "miscData" tree or below it, whose values the
+        loader reads as numbers (as it reads each "value" property). */
+    bool readTree (Reader& in, int depth, bool insidePatternStore)
     {
         if (depth > StateBlobValidator::maxDepth)
             return false;
@@ -248,6 +256,8 @@ namespace
         const char* type = nullptr;
         if (! in.string (typeLength, type) || typeLength == 0)
             return false;
+
+        insidePatternStore = insidePatternStore || std::string_view (type, typeLength) == "miscData";
 
         int numProperties = 0;
         // Each property takes at least a one-character name, its terminator and a size byte.
@@ -263,7 +273,8 @@ namespace
             if (! in.string (nameLength, name) || nameLength == 0)
                 return false;
 
-            if (! readVar (in, depth))
+            const bool readAsNumber = insidePatternStore || std::string_view (name, nameLength) == "value";
+            if (! readVar (in, depth, readAsNumber))
                 return false;
         }
 
@@ -273,7 +284,7 @@ namespace
             return false;
 
         for (int i = 0; i < numChildren; ++i)
-            if (! readTree (in, depth + 1))
+            if (! readTree (in, depth + 1, insidePatternStore))
                 return false;
 
         return true;
@@ -286,5 +297,5 @@ bool StateBlobValidator::isWellFormed (const void* data, size_t size)
         return false;
 
     Reader in (static_cast<const uint8_t*> (data), size);
-    return readTree (in, 0);
+    return readTree (in, 0, false);
 }

@@ -8,7 +8,9 @@
     crashes it, and a truncated one yields a partial tree. This pass walks the same stream
     format with bounds checks and accepts a blob only when the whole root tree is well
     formed: nesting within a small depth, every count backed by the bytes that remain,
-    strings terminated, value sizes matching their kinds, and every number finite. */
+    strings terminated and strict UTF-8, value sizes matching their kinds, every
+    double finite, and text that the loader reads as a number (a "value" property, anything
+    in the pattern store) not reading as a non-finite one. */
 class StateBlobValidator
 {
 public:
