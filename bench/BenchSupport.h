@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PluginProcessor.h"
+#include "tools/render/ProcessorDefaults.h"
 
 #include <malloc.h>
 #include <time.h>
@@ -24,18 +25,7 @@ namespace BenchSupport
 
     /** Every host parameter and pattern-store object to its default, so a benchmark does not
         depend on the program a processor starts with. */
-    inline void resetToDefaults (VEXDrumAudioProcessor& processor)
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
-
-        for (auto* store : { &processor.stepParams, &processor.timeParams, &processor.skipParams,
-                             &processor.maskParams, &processor.speedLengthParams })
-            for (auto& p : *store)
-                p->setValue (p->getDefaultValue());
-
-        processor.activePattern.store (-1);
-    }
+    inline void resetToDefaults (VEXDrumAudioProcessor& processor) { ProcessorDefaults::resetAll (processor); }
 
     inline void setPlain (VEXDrumAudioProcessor& processor, const juce::String& id, float value)
     {

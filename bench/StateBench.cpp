@@ -110,34 +110,9 @@ namespace
             which ^= 1;
         }
     }
-
-    void constructionWithDefaultProgram (benchmark::State& state)
-    {
-        double keptBytes = 0.0;
-        size_t blobBytes = 0;
-
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            const double before = BenchSupport::heapBytesInUse();
-            state.ResumeTiming();
-
-            auto processor = std::make_unique<VEXDrumAudioProcessor>();
-
-            state.PauseTiming();
-            keptBytes += BenchSupport::heapBytesInUse() - before;
-            blobBytes = savedState (*processor).getSize();
-            processor.reset();
-            state.ResumeTiming();
-        }
-
-        state.counters["heap_MB"] = keptBytes / (double) state.iterations() / megabyte;
-        state.counters["state_blob_bytes"] = (double) blobBytes;
-    }
 }
 
 BENCHMARK (stateSave)->Unit (benchmark::kMillisecond);
 BENCHMARK (stateLoad)->Unit (benchmark::kMillisecond);
 BENCHMARK (stateStructureCheck)->Unit (benchmark::kMicrosecond);
 BENCHMARK (programSelection)->Unit (benchmark::kMillisecond);
-BENCHMARK (constructionWithDefaultProgram)->Unit (benchmark::kMillisecond)->UseRealTime();

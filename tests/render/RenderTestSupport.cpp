@@ -1,5 +1,7 @@
 #include "RenderTestSupport.h"
 
+#include "tools/render/ProcessorDefaults.h"
+
 namespace RenderTestSupport
 {
     TempFolder::TempFolder()
@@ -56,15 +58,7 @@ namespace RenderTestSupport
 
     void resetToDefaults (VEXDrumAudioProcessor& processor)
     {
-        for (auto* parameter : processor.getParameters())
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
-
-        for (auto* store : { &processor.stepParams, &processor.timeParams, &processor.skipParams,
-                             &processor.maskParams, &processor.speedLengthParams })
-            for (auto& p : *store)
-                p->setValue (p->getDefaultValue());
-
-        processor.activePattern.store (-1);
+        ProcessorDefaults::resetAll (processor);
     }
 
     void storeTrack (VEXDrumAudioProcessor& processor, int pattern, int lane, int mask, int speed, int length)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/PluginProcessor.h"
+
+namespace ProcessorDefaults
+{
+    /** Every host parameter and every pattern-store object back to its default value, and no
+        pattern active, so a render or a measurement does not depend on the program the
+        processor started with: all masks empty, Time, Skip and step values 0, pattern 0
+        selected. Message thread. */
+    void resetAll (VEXDrumAudioProcessor& processor);
+}
