@@ -176,21 +176,11 @@ juce::Font LumetaLookAndFeel::getLabelFont (juce::Label& label)
 void LumetaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
-    const double thickness = (double) (5.0f * (float) width) / 46.0;
-    const double radius = juce::jmin (width / 2, height / 2) - thickness;
-    const auto t = (float) thickness;
-    const auto r = (float) radius;
-    const auto cx = (float) x + 0.5f * (float) width;
-    const auto cy = (float) y + 0.5f * (float) height;
-
-    // A knob a unit or two wide has no circle left inside its stroke.
-    if (radius <= 0.0)
+    KnobFace face;
+    if (! drawKnobFace (g, x, y, width, height, slider, face))
         return;
 
-    g.setColour (slider.findColour (juce::Slider::rotarySliderFillColourId));
-    g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
-    g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
-    g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, t);
+    const auto [cx, cy, r, t] = face;
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
 

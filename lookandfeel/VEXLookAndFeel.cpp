@@ -286,24 +286,33 @@ void VEXLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int
                       juce::Justification::centred, 1);
 }
 
-void VEXLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                       float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+bool VEXLookAndFeel::drawKnobFace (juce::Graphics& g, int x, int y, int width, int height, juce::Slider& slider, KnobFace& face)
 {
     const double thickness = (double) (5.0f * (float) width) / 46.0;
     const double radius = juce::jmin (width / 2, height / 2) - thickness;
-    const auto t = (float) thickness;
-    const auto r = (float) radius;
-    const auto cx = (float) x + 0.5f * (float) width;
-    const auto cy = (float) y + 0.5f * (float) height;
 
     // A knob a unit or two wide has no circle left inside its stroke.
     if (radius <= 0.0)
-        return;
+        return false;
+
+    face = { (float) x + 0.5f * (float) width, (float) y + 0.5f * (float) height, (float) radius, (float) thickness };
+    const auto [cx, cy, r, t] = face;
 
     g.setColour (slider.findColour (juce::Slider::rotarySliderFillColourId));
     g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
     g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
     g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, t);
+    return true;
+}
+
+void VEXLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                       float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
+{
+    KnobFace face;
+    if (! drawKnobFace (g, x, y, width, height, slider, face))
+        return;
+
+    const auto [cx, cy, r, t] = face;
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
 

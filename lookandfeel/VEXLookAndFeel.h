@@ -53,6 +53,16 @@ protected:
     // of the track buttons' icons.
     static float arrowSizeFor (const juce::Font&);
 
+    // A knob's round face, shared by the looks: centre, radius and stroke width (5/46 of the
+    // width), filled and outlined in the slider's colours. False, with nothing drawn, when
+    // the knob is too small to leave a circle inside its stroke.
+    struct KnobFace
+    {
+        float cx, cy, r, t;
+    };
+
+    static bool drawKnobFace (juce::Graphics&, int x, int y, int width, int height, juce::Slider&, KnobFace& face);
+
 private:
     juce::Typeface::Ptr typeface;
 
