@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 /** fmod for the step clocks, without the library call's cost but with its exact result.
 
@@ -32,3 +33,45 @@ inline double stepFmod (double x, double y) noexcept
 {
     return stepFmod (x, y, x / y);
 }
+
+/** trunc (stepFmod (x, length)) for the step clocks, mostly without the division.
+
+    For a whole length L and 0 <= x < 2^29 the result is floor (x) mod L: fmod is exact, and
+    x - k L keeps the fraction of x because k L is whole. Along a run the whole part moves
+    by 0 or 1 between samples, so the modulo follows it by counting. Anything else (a
+    fractional length, a jump, a huge position) takes the plain formula. */
+class StepTracker
+{
+public:
+    int stepAt (double x, double length) noexcept
+    {
+        if (! (x >= 0.0 && x < 536870912.0 && length >= 1.0 && length <= 65536.0 && length == (double) (int) length))
+            return (int) stepFmod (x, length);
+
+        const auto whole = (int64_t) x;
+        const auto wholeLength = (int) length;
+
+        if (wholeLength == lastLength)
+        {
+            if (whole == lastWhole)
+                return lastStep;
+
+            if (whole == lastWhole + 1)
+            {
+                lastWhole = whole;
+                lastStep = lastStep + 1 == wholeLength ? 0 : lastStep + 1;
+                return lastStep;
+            }
+        }
+
+        lastLength = wholeLength;
+        lastWhole = whole;
+        lastStep = (int) (whole % wholeLength);
+        return lastStep;
+    }
+
+private:
+    int64_t lastWhole = -1;
+    int lastLength = 0;
+    int lastStep = 0;
+};

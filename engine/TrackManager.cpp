@@ -60,7 +60,7 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
     if (! std::isfinite (stepPosition))
         return;
 
-    const int step = (int) stepFmod (stepPosition, length);
+    const int step = stepTracker.stepAt (stepPosition, length);
     if (! transport.hasPosition)
         return;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BlockTimeline.h"
+#include "engine/StepArithmetic.h"
 #include "engine/TransportState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -53,4 +54,8 @@ public:
     bool fired = false;
 
     juce::Random skipRandom;
+
+private:
+    /** Follows the step index from sample to sample without dividing. */
+    StepTracker stepTracker;
 };
