@@ -54,6 +54,7 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
     const int speed = (int) speedValue->load (std::memory_order_relaxed);
     const float stepLen = stepLengths[speed - 1];
     const double length = lengthValue->load (std::memory_order_relaxed);
+
     // A position too far out to hold a step (an absurd host value, or a timeline that
     // overflowed) stands the clock still like a missing position.
     const double stepPosition = ppq / (double) stepLen;
@@ -61,6 +62,7 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
         return;
 
     const int step = stepTracker.stepAt (stepPosition, length);
+
     if (! transport.hasPosition)
         return;
 
