@@ -2,7 +2,52 @@
 
 #include <cmath>
 #include <dlfcn.h>
+#include <limits>
 
+namespace
+{
+    constexpr int numNotes = 128;
+    constexpr int numServiceChannels = 16;
+
+    template <typename Function>
+    void findEntryPoint (void* library, const char* name, Function& function)
+    {
+        function = reinterpret_cast<Function> (dlsym (library, name));
+    }
+}
+
+//==============================================================================
+MtsTuningLibrary::EntryPoints MtsTuningLibrary::EntryPoints::resolve (void* library)
+{
+    EntryPoints e;
+    findEntryPoint (library, "MTS_RegisterClient", e.registerClient);
+    findEntryPoint (library, "MTS_DeregisterClient", e.deregisterClient);
+    findEntryPoint (library, "MTS_HasMaster", e.hasMaster);
+    findEntryPoint (library, "MTS_ShouldFilterNote", e.shouldFilterNote);
+    findEntryPoint (library, "MTS_GetTuningTable", e.tuningTable);
+    findEntryPoint (library, "MTS_ShouldFilterNoteMultiChannel", e.shouldFilterNoteMultiChannel);
+    findEntryPoint (library, "MTS_GetMultiChannelTuningTable", e.multiChannelTuningTable);
+    findEntryPoint (library, "MTS_UseMultiChannelTuning", e.useMultiChannelTuning);
+
+    // A half-present per-channel set is treated as none, so a channel never mixes its own
+    // table with the shared filter or the other way round.
+    if (e.shouldFilterNoteMultiChannel == nullptr || e.multiChannelTuningTable == nullptr || e.useMultiChannelTuning == nullptr)
+    {
+        e.shouldFilterNoteMultiChannel = nullptr;
+        e.multiChannelTuningTable = nullptr;
+        e.useMultiChannelTuning = nullptr;
+    }
+
+    return e;
+}
+
+bool MtsTuningLibrary::EntryPoints::hasRequired() const noexcept
+{
+    return registerClient != nullptr && deregisterClient != nullptr && hasMaster != nullptr
+           && shouldFilterNote != nullptr && tuningTable != nullptr;
+}
+
+//==============================================================================
 std::vector<std::string> MtsTuningLibrary::defaultPaths()
 {
     return { "/Library/Application Support/MTS-ESP/libMTS.dylib", "/usr/local/lib/libMTS.so" };
@@ -20,18 +65,12 @@ MtsTuningLibrary::MtsTuningLibrary (const std::vector<std::string>& candidatePat
         if (lib == nullptr)
             continue;
 
-        auto reg = reinterpret_cast<RegisterFn> (dlsym (lib, "MTS_RegisterClient"));
-        auto dereg = reinterpret_cast<DeregisterFn> (dlsym (lib, "MTS_DeregisterClient"));
-        auto filter = reinterpret_cast<FilterFn> (dlsym (lib, "MTS_ShouldFilterNote"));
-        auto freq = reinterpret_cast<FrequencyFn> (dlsym (lib, "MTS_NoteToFrequency"));
+        const auto found = EntryPoints::resolve (lib);
 
-        if (reg != nullptr && dereg != nullptr && filter != nullptr && freq != nullptr)
+        if (found.hasRequired())
         {
             handle = lib;
-            registerFn = reg;
-            deregisterFn = dereg;
-            filterFn = filter;
-            frequencyFn = freq;
+            entries = found;
             return;
         }
 
@@ -51,35 +90,66 @@ MtsTuningLibrary& MtsTuningLibrary::shared()
     return library;
 }
 
-void* MtsTuningLibrary::registerClient() const
+bool MtsTuningLibrary::offersChannelTables() const noexcept
 {
-    return registerFn != nullptr ? registerFn() : nullptr;
+    return entries.useMultiChannelTuning != nullptr;
 }
 
-void MtsTuningLibrary::deregisterClient (void* client) const
+void MtsTuningLibrary::registerClient() const
 {
-    if (deregisterFn != nullptr && client != nullptr)
-        deregisterFn (client);
+    if (isConnected())
+        entries.registerClient();
 }
 
-bool MtsTuningLibrary::shouldFilterNote (void* client, int note, int channel) const
+void MtsTuningLibrary::deregisterClient() const
 {
-    return filterFn != nullptr && filterFn (client, (char) note, (char) channel);
+    if (isConnected())
+        entries.deregisterClient();
 }
 
-double MtsTuningLibrary::noteToFrequency (void* client, int note, int channel) const
+bool MtsTuningLibrary::isOnline() const noexcept
 {
-    return frequencyFn != nullptr ? frequencyFn (client, (char) note, (char) channel)
-                                  : MtsClient::equalTemperament (note);
+    return isConnected() && entries.tuningTable() != nullptr && entries.hasMaster();
 }
 
-MtsClient::MtsClient (const MtsTuningLibrary& lib) : library (lib), client (lib.registerClient())
+bool MtsTuningLibrary::readsChannelTable (int channel) const noexcept
 {
+    return offersChannelTables() && entries.useMultiChannelTuning ((char) channel)
+           && entries.multiChannelTuningTable ((char) channel) != nullptr;
+}
+
+bool MtsTuningLibrary::shouldFilterNote (int note, int channel) const noexcept
+{
+    if (! isConnected())
+        return false;
+
+    return readsChannelTable (channel) ? entries.shouldFilterNoteMultiChannel ((char) note, (char) channel)
+                                       : entries.shouldFilterNote ((char) note, (char) channel);
+}
+
+double MtsTuningLibrary::tableFrequency (int note, int channel) const noexcept
+{
+    if (! isConnected())
+        return std::numeric_limits<double>::quiet_NaN();
+
+    const double* table = readsChannelTable (channel) ? entries.multiChannelTuningTable ((char) channel)
+                                                      : entries.tuningTable();
+
+    // The source may drop its table between the two calls: then there is no answer.
+    return table != nullptr ? table[note] : std::numeric_limits<double>::quiet_NaN();
+}
+
+//==============================================================================
+MtsClient::MtsClient (const MtsTuningLibrary& lib) : library (lib), registered (lib.isConnected())
+{
+    if (registered)
+        library.registerClient();
 }
 
 MtsClient::~MtsClient()
 {
-    library.deregisterClient (client);
+    if (registered)
+        library.deregisterClient();
 }
 
 double MtsClient::equalTemperament (int note) noexcept
@@ -87,16 +157,22 @@ double MtsClient::equalTemperament (int note) noexcept
     return 440.0 * std::pow (2.0, (note - 69) / 12.0);
 }
 
+bool MtsClient::isTuned (int note, int channel) const noexcept
+{
+    // The tables hold 128 notes; the service numbers 16 channels.
+    return note >= 0 && note < numNotes && channel >= 0 && channel < numServiceChannels && library.isOnline();
+}
+
 bool MtsClient::shouldFilterNote (int note, int channel) const noexcept
 {
-    return library.isConnected() && library.shouldFilterNote (client, note, channel);
+    return isTuned (note, channel) && library.shouldFilterNote (note, channel);
 }
 
 double MtsClient::noteToFrequency (int note, int channel) const noexcept
 {
-    if (! library.isConnected())
+    if (! isTuned (note, channel))
         return equalTemperament (note);
 
-    const double hz = library.noteToFrequency (client, note, channel);
+    const double hz = library.tableFrequency (note, channel);
     return std::isfinite (hz) && hz > 0.0 ? hz : equalTemperament (note);
 }
