@@ -4,6 +4,7 @@
 
 #include "editor/PluginEditor.h"
 
+#include "editor/TexturedPanels.h"
 #include "lookandfeel/IconDrawing.h"
 #include "lookandfeel/LumetaColours.h"
 
@@ -16,25 +17,6 @@ namespace
     juce::Colour opaque (juce::Colour c)
     {
         return c.withAlpha ((juce::uint8) 0xff);
-    }
-
-    /** The texture under the path, then the colour over it: only the anti-aliased edge keeps
-        a trace of the texture. A texture that could not be decoded is left out. */
-    void fillOverTexture (juce::Graphics& g, const juce::Path& path, const juce::Image& texture, int anchorY, juce::Colour colour)
-    {
-        if (texture.isValid())
-        {
-            g.setTiledImageFill (texture, 0, anchorY, 1.0f);
-            g.fillPath (path);
-        }
-
-        g.setColour (opaque (colour));
-        g.fillPath (path);
-    }
-
-    void addRoundedRect (juce::Path& path, juce::Rectangle<float> r, float corner)
-    {
-        path.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, corner, true, true, true, true);
     }
 
     void drawFitted (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box, juce::Justification justification)
@@ -68,15 +50,15 @@ void VEXDrumAudioProcessorEditor::paintPanels (juce::Graphics& g, const Mapping&
 {
     const float corner = mapping.length (panelCornerSize);
 
-    juce::Path columns;
+    tavro::TexturedPanels columns;
     for (int i = 0; i < numLanes; ++i)
-        addRoundedRect (columns, mapping.toWindowFloat (columnPanel (i)), corner);
+        columns.add (mapping.toWindowFloat (columnPanel (i)), corner);
 
-    fillOverTexture (g, columns, texture, 0, Lumeta::Theme::fillColour);
+    columns.fill (g, texture, { 0, 0 }, Lumeta::Theme::fillColour);
 
-    juce::Path tracks;
-    addRoundedRect (tracks, mapping.toWindowFloat (trackArea), corner);
-    fillOverTexture (g, tracks, texture, mapping.toWindow (trackArea).getY(), Lumeta::Theme::trackBackgroundColour);
+    tavro::TexturedPanels tracks;
+    tracks.add (mapping.toWindowFloat (trackArea), corner);
+    tracks.fill (g, texture, { 0, mapping.toWindow (trackArea).getY() }, Lumeta::Theme::trackBackgroundColour);
 }
 
 void VEXDrumAudioProcessorEditor::paintNumbers (juce::Graphics& g, const Mapping& mapping)
