@@ -107,10 +107,5 @@ void VEXDrumAudioProcessorEditor::paintCaptions (juce::Graphics& g, const Mappin
 void VEXDrumAudioProcessorEditor::markPlayingSteps()
 {
     for (int t = 0; t < numLanes; ++t)
-    {
-        const int playing = audioProcessor.trackManagers[t].currentStep.load();
-
-        for (int k = 0; k < numSteps; ++k)
-            stepButtons[t * numSteps + k].isCurrentStep = modulationSliders[t * numSteps + k].isCurrentStep = k == playing;
-    }
+        setTrackActiveStep (t, audioProcessor.trackManagers[t].currentStep.load());
 }

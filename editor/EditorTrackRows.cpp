@@ -7,8 +7,6 @@
 
 namespace
 {
-    constexpr int popupHoverDelayMs = 2000;
-
     /** Keeps a button's face the same whether its toggle state is on or off. */
     void sameFaceWhenOn (juce::Button& button)
     {
@@ -75,7 +73,7 @@ void VEXDrumAudioProcessorEditor::buildTrackRow (int i)
     {
         auto& bar = modulationSliders[i * numSteps + k];
         bar.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        bar.setPopupDisplayEnabled (false, false, this, popupHoverDelayMs);
+        bar.setPopupDisplayEnabled (false, false, this, valuePopupHoverDelayMs);
         bar.setSliderStyle (juce::Slider::LinearBarVertical);
         bar.setLookAndFeel (&trackLookAndFeel);
         addAndMakeVisible (bar);

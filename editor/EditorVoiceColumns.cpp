@@ -33,8 +33,6 @@ namespace
         return 4 + (int) setting;
     }
 
-    // The hover pop-up would belong to the editor and wait this long; it is switched off.
-    constexpr int popupHoverDelayMs = 2000;
 } // namespace
 
 void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
@@ -71,7 +69,7 @@ void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
         auto& slider = knob.slider;
         slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        slider.setPopupDisplayEnabled (false, false, this, popupHoverDelayMs);
+        slider.setPopupDisplayEnabled (false, false, this, valuePopupHoverDelayMs);
 
         // A right click shows this setting's per-step values in the whole grid.
         const int viewId = viewIdOf (knob.setting);

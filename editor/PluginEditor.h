@@ -139,6 +139,10 @@ public:
     VEX::TrackMidiDragButton trackDragButtons[numLanes];
 
 private:
+    // The knobs' and bars' value pop-up is switched off; were it on, it would belong to the
+    // editor and wait this long while hovering.
+    static constexpr int valuePopupHoverDelayMs = 2000;
+
     void timerCallback() override;
 
     // Construction, one group of widgets each (the files are named after them).
