@@ -112,5 +112,8 @@ void VEXDrumAudioProcessor::pointTrackManagersAt (int pattern) noexcept
 
 juce::AudioProcessorEditor* VEXDrumAudioProcessor::createEditor()
 {
+    if (editorFactory != nullptr)
+        return editorFactory (*this);
+
     return new juce::GenericAudioProcessorEditor (*this);
 }

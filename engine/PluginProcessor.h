@@ -46,6 +46,12 @@ public:
     bool supportsMPE() const override { return false; }
     bool isMidiEffect() const override { return false; }
 
+    /** The plug-in window's maker, installed by the plug-in's entry point before the first
+        processor exists, so the engine never depends on the window. Without one,
+        createEditor gives JUCE's generic editor. Message thread. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (VEXDrumAudioProcessor&);
+    static inline EditorFactory editorFactory = nullptr;
+
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 

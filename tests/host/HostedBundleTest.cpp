@@ -1,5 +1,6 @@
 // The built VST3 and LV2 bundles, loaded through JUCE's own plug-in hosting: what a host sees
-// of them (name, buses, parameters) and that a MIDI note on channel n sounds lane n's aux bus.
+// of them (name, buses, parameters), that their window opens and closes, and that a MIDI note
+// on channel n sounds lane n's aux bus.
 
 #include "BundleLoader.h"
 #include "StoppedPlayHead.h"
@@ -209,6 +210,35 @@ TEST_P (HostedBundle, ListsTheNinetySevenParameters)
 
     for (int i = 0; i < juce::jmin (names.size(), expected.size()); ++i)
         EXPECT_EQ (names[i], expected[i]) << "parameter " << i;
+}
+
+TEST_P (HostedBundle, OpensAndClosesItsWindow)
+{
+    // JUCE's VST3 host asks the plug-in for its view without showing it; its LV2 host embeds
+    // the plug-in's window in an X window of its own and so needs a display. The CTest test
+    // host.window runs this on a private Xvfb server.
+    if (GetParam() == Format::lv2 && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "JUCE's LV2 host needs an X display for a plug-in window";
+
+    const auto instance = makeInstance (GetParam());
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+
+    // Twice: a host opens the window again after closing it, on the same instance.
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "round " << round;
+        EXPECT_EQ (instance->getActiveEditor(), editor.get());
+        EXPECT_EQ (editor->getWidth(), 1069) << "round " << round;
+        EXPECT_EQ (editor->getHeight(), 802) << "round " << round;
+
+        // The window's timer and posted work run for a moment, as they would on screen.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+        editor.reset();
+        EXPECT_EQ (instance->getActiveEditor(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedBundle, ::testing::Values (Format::vst3, Format::lv2), formatCaseName);

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+// Where everything of the editor sits on its design canvas, 1264 units wide and 948 high, and
+// how the canvas maps onto a window of any size. Pure data and arithmetic: the editor's
+// resized() and paint() read it, and so can tests.
+namespace tavro::EditorLayout
+{
+    constexpr int canvasWidth = 1264;
+    constexpr int canvasHeight = 948;
+
+    /** A rectangle in design units. */
+    struct DesignRect
+    {
+        int x, y, w, h;
+    };
+
+    /** The canvas on one window size: a horizontal margin that centres the 4:3 content area
+        (negative for a window narrower than 4:3) and one scale factor for both axes. */
+    struct Mapping
+    {
+        int offsetX = 0;
+        double scale = 1.0;
+
+        /** The margin is half of W - 4H/3, truncated towards zero; the scale follows from the
+            width that remains. */
+        static Mapping forWindow (int width, int height) noexcept;
+
+        /** Each of the four numbers scaled and truncated towards zero on its own, so a width is
+            not the difference of two converted x coordinates. */
+        juce::Rectangle<int> toWindow (DesignRect r) const noexcept;
+
+        /** Scaled in double, converted to float without rounding to whole pixels. */
+        juce::Rectangle<float> toWindowFloat (DesignRect r) const noexcept;
+
+        float x (double designX) const noexcept { return (float) ((double) offsetX + designX * scale); }
+        float length (double designLength) const noexcept { return (float) (designLength * scale); }
+    };
+
+    //==============================================================================
+    // Voice columns: lane index i (0 to 5) starts at columnX (i).
+
+    constexpr int columnX (int lane) noexcept
+    {
+        return 10 + 209 * lane;
+    }
+
+    /** The sixteen widgets of a voice column, in the order the layout places them. */
+    enum class ColumnWidget
+    {
+        level,
+        pan,
+        freqStartLabel,
+        freqStart,
+        freqEndLabel,
+        freqEnd,
+        ratio,
+        speed,
+        wave,
+        feedback,
+        release1,
+        release2,
+        voiceButton,
+        muteButton,
+        soloButton,
+        algoBox
+    };
+
+    /** x is relative to the column's start. */
+    struct ColumnEntry
+    {
+        ColumnWidget widget;
+        DesignRect rect;
+    };
+
+    inline constexpr std::array<ColumnEntry, 16> columnWidgets{ {
+        { ColumnWidget::level, { 16, 61, 75, 75 } },
+        { ColumnWidget::pan, { 107, 61, 75, 75 } },
+        { ColumnWidget::freqStartLabel, { 0, 220, 107, 20 } },
+        { ColumnWidget::freqStart, { 16, 150, 75, 75 } },
+        { ColumnWidget::freqEndLabel, { 91, 220, 107, 20 } },
+        { ColumnWidget::freqEnd, { 107, 150, 75, 75 } },
+        { ColumnWidget::ratio, { 16, 239, 75, 75 } },
+        { ColumnWidget::speed, { 107, 239, 75, 75 } },
+        { ColumnWidget::wave, { 16, 328, 75, 75 } },
+        { ColumnWidget::feedback, { 107, 328, 75, 75 } },
+        { ColumnWidget::release1, { 16, 417, 75, 75 } },
+        { ColumnWidget::release2, { 107, 417, 75, 75 } },
+        { ColumnWidget::voiceButton, { 0, 22, 32, 32 } },
+        { ColumnWidget::muteButton, { 39, 22, 32, 32 } },
+        { ColumnWidget::soloButton, { 78, 22, 32, 32 } },
+        { ColumnWidget::algoBox, { 117, 22, 70, 32 } },
+    } };
+
+    /** The table lists the widgets in the enum's order, so the enum indexes it. */
+    constexpr bool columnTableFollowsEnum()
+    {
+        for (size_t w = 0; w < columnWidgets.size(); ++w)
+            if (columnWidgets[w].widget != (ColumnWidget) w)
+                return false;
+        return true;
+    }
+    static_assert (columnTableFollowsEnum());
+
+    /** A column widget's rectangle in lane i. */
+    DesignRect inColumn (int lane, DesignRect relative) noexcept;
+
+    //==============================================================================
+    // Track rows: track t (0 to 5), step k (0 to 15).
+
+    DesignRect stepSquare (int track, int step) noexcept;
+    DesignRect trackSpeedBox (int track) noexcept;
+    DesignRect plusButton (int track) noexcept;
+    DesignRect minusButton (int track) noexcept;
+    DesignRect diceButton (int track) noexcept;
+    DesignRect clearButton (int track) noexcept;
+    DesignRect trackDragButton (int track) noexcept;
+
+    //==============================================================================
+    // The bar between the columns and the grid.
+
+    inline constexpr DesignRect modulationViewBox{ 54, 532, 206, 32 };
+    inline constexpr DesignRect patternDragButton{ 1187, 518, 60, 60 };
+
+    /** Pattern k (0 to 15, "A" to "P"). */
+    DesignRect patternButton (int pattern) noexcept;
+
+    /** The free stretch of the bar between "P" and the pattern drag-out button, lined up with
+        the length buttons and speed boxes below it. */
+    inline constexpr DesignRect presetsButton{ 922, 531, 240, 33 };
+
+    //==============================================================================
+    // Painted only: panels, separators, captions and the boxes of the painted numbers.
+
+    DesignRect columnPanel (int lane) noexcept;
+    inline constexpr DesignRect trackArea{ 10, 518, 1244, 420 };
+    constexpr int panelCornerSize = 7;
+
+    /** Dashed lines between steps 4 and 5, 8 and 9, 12 and 13, from y 578 down 344 units. */
+    inline constexpr std::array<int, 3> separatorX{ 265, 481, 697 };
+    constexpr int separatorTop = 578;
+    constexpr int separatorLength = 344;
+
+    /** Box of the column number painted on voice button n (1 to 6). */
+    DesignRect columnNumberBox (int lane) noexcept;
+
+    struct Caption
+    {
+        const char* text;
+        DesignRect rect; // x relative to the column's start
+    };
+
+    /** Captions under the knobs; the frequency knobs have read-outs instead. */
+    inline constexpr std::array<Caption, 8> knobCaptions{ {
+        { "Level", { 0, 131, 107, 107 } },
+        { "Pan", { 91, 131, 107, 107 } },
+        { "Ratio", { 0, 309, 107, 107 } },
+        { "Speed", { 91, 309, 107, 107 } },
+        { "Wave", { 0, 398, 107, 107 } },
+        { "Feedback", { 91, 398, 107, 107 } },
+        { "Release 1", { 0, 487, 107, 107 } },
+        { "Release 2", { 91, 487, 107, 107 } },
+    } };
+
+    constexpr int numberHeight = 33;
+    constexpr int captionHeight = 20;
+} // namespace tavro::EditorLayout

@@ -1,0 +1,163 @@
+// The window's painting, read back from snapshots: background, panels, separators, the
+// painted numbers and oval, the playing-step marks, a texture that does not decode. Also
+// writes pictures of the whole window at three sizes for people to look at
+// (<build>/tests/editor/snapshots/*.png).
+
+#include "EditorTestSupport.h"
+
+#include "lookandfeel/IconDrawing.h"
+#include "lookandfeel/LumetaColours.h"
+
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+namespace Theme = Lumeta::Theme;
+
+namespace
+{
+    /** A window at the canvas size, where one pixel is one design unit. */
+    struct CanvasRig : Rig
+    {
+        CanvasRig()
+        {
+            settle();
+            editor->setSize (1264, 948);
+        }
+    };
+
+    struct PixelCase
+    {
+        const char* what;
+        int x, y;
+        juce::Colour expected;
+    };
+} // namespace
+
+TEST (EditorPainting, PanelsAndSeparatorsSitWhereTheLayoutPutsThem)
+{
+    CanvasRig rig;
+    const auto image = snapshot (*rig.editor);
+    ASSERT_EQ (image.getWidth(), 1264);
+
+    const PixelCase cases[] = {
+        { "background left of the first panel", 4, 200, Theme::backgroundColour },
+        { "background between two panels", 213, 200, Theme::backgroundColour },
+        { "background under the panels", 600, 513, Theme::backgroundColour },
+        { "first column panel above its header", 100, 15, Theme::fillColour },
+        { "last column panel above its header", 1200, 15, Theme::fillColour },
+        { "track area above the pattern buttons", 600, 522, Theme::trackBackgroundColour },
+        { "track area right of the grid", 940, 940, Theme::backgroundColour },
+        { "first dash of the first separator", 265, 579, Theme::trackInactiveColour },
+        { "first gap of the first separator", 265, 582, Theme::trackBackgroundColour },
+        { "first dash of the third separator", 697, 579, Theme::trackInactiveColour },
+        { "last dash of the second separator", 481, 921, Theme::trackInactiveColour },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (image.getPixelAt (c.x, c.y), c.expected) << c.what << " at " << c.x << ", " << c.y;
+}
+
+TEST (EditorPainting, NumbersAndTheOvalAreTheHollowButtonsFaces)
+{
+    CanvasRig rig;
+    const auto image = snapshot (*rig.editor);
+
+    for (int i = 0; i < numLanes; ++i)
+    {
+        // Column number on the pale panel, lane number on the track area, both in dark ink.
+        EXPECT_GT (countPixelsIn (image, rig.editor->voiceButtons[i].getBounds(), Theme::textColour), 30) << "column " << i + 1;
+        EXPECT_GT (countPixelsIn (image, rig.editor->trackDragButtons[i].getBounds(), Theme::trackTextColour), 30) << "lane " << i + 1;
+    }
+
+    const auto oval = rig.editor->patternDragButton.getBounds();
+    EXPECT_GT (countPixelsIn (image, oval, Theme::borderColour), 100);
+    // Wider than tall: the oval leaves the top and bottom rows of its square empty.
+    EXPECT_EQ (countPixelsIn (image, oval.withHeight (8), Theme::borderColour), 0);
+}
+
+TEST (EditorPainting, MarksTheStepEachClockIsPlaying)
+{
+    CanvasRig rig;
+    auto& editor = *rig.editor;
+
+    const int playing[numLanes] = { 5, -1, 0, 15, 7, -1 };
+    for (int t = 0; t < numLanes; ++t)
+        rig.processor->trackManagers[t].currentStep = playing[t];
+
+    snapshot (editor);
+
+    for (int t = 0; t < numLanes; ++t)
+        for (int k = 0; k < numSteps; ++k)
+        {
+            EXPECT_EQ (editor.stepButtons[t * numSteps + k].isCurrentStep, k == playing[t]) << t << " " << k;
+            EXPECT_EQ (editor.modulationSliders[t * numSteps + k].isCurrentStep, k == playing[t]) << t << " " << k;
+        }
+}
+
+TEST (EditorPainting, TimerShowsEachPublishedStepOnce)
+{
+    Rig rig;
+    auto& editor = *rig.editor;
+
+    editor.setTrackActiveStep (2, 4);
+    EXPECT_TRUE (editor.stepButtons[2 * 16 + 4].isCurrentStep);
+    EXPECT_TRUE (editor.modulationSliders[2 * 16 + 4].isCurrentStep);
+
+    for (const int outside : { -1, 16, 99 })
+    {
+        editor.setTrackActiveStep (2, outside);
+        for (int k = 0; k < numSteps; ++k)
+            EXPECT_FALSE (editor.stepButtons[2 * 16 + k].isCurrentStep) << outside;
+    }
+}
+
+TEST (EditorPainting, AResourceThatCannotBeReadPaintsTheRestAllTheSame)
+{
+    CanvasRig rig;
+    rig.editor->texture = juce::Image();
+
+    const auto image = snapshot (*rig.editor);
+    EXPECT_EQ (image.getPixelAt (100, 15), Theme::fillColour);
+    EXPECT_EQ (image.getPixelAt (600, 522), Theme::trackBackgroundColour);
+
+    // The oval is drawn by decoding its SVG at every paint; bytes that are no image draw nothing.
+    juce::Image canvas (juce::Image::ARGB, 60, 60, true);
+    juce::Graphics g (canvas);
+    const char garbage[] = "<svg this is not";
+    IconDrawing::drawRecoloured (g, garbage, (int) sizeof (garbage), Theme::borderColour, { 0.0f, 0.0f, 60.0f, 60.0f });
+    IconDrawing::drawRecoloured (g, nullptr, 0, Theme::borderColour, { 0.0f, 0.0f, 60.0f, 60.0f });
+    EXPECT_EQ (countPixelsIn (canvas, canvas.getBounds(), Theme::borderColour), 0);
+}
+
+TEST (EditorPainting, WritesPicturesOfTheWholeWindow)
+{
+    const juce::File folder (TAVRO_EDITOR_SNAPSHOT_DIR);
+    ASSERT_TRUE (folder.createDirectory());
+
+    Rig rig;
+    rig.settle();
+    auto& p = *rig.processor;
+
+    // Something to see: a few steps on, one track shortened, two steps playing, lane 3 muted.
+    setPlain (trackParameter (p, 1, " MASK"), (float) 0b0001000100010001);
+    setPlain (trackParameter (p, 2, " MASK"), (float) 0b0100000001000000);
+    setPlain (trackParameter (p, 3, " LENGTH"), 12.0f);
+    setPlain (hostParameter (p, "VOICE3 TOGGLE"), 0.0f);
+    p.trackManagers[0].currentStep = 4;
+    p.trackManagers[1].currentStep = 6;
+
+    const juce::Point<int> sizes[] = { { 821, 616 }, { 1069, 802 }, { 1706, 1279 } };
+
+    for (const auto size : sizes)
+    {
+        rig.editor->setSize (size.x, size.y);
+        const auto image = snapshot (*rig.editor);
+        ASSERT_EQ (image.getWidth(), size.x);
+
+        const auto file = folder.getChildFile ("editor-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+}
