@@ -202,7 +202,7 @@ TEST_F (SlotFixture, TypedNamesBecomeSafeFileNamesInsideTheFolder)
         { "../../escape", "-.-escape" },
         { ".hidden", "hidden" },
         { "  padded  ", "padded" },
-        { "line\nbreak", "linebreak" },
+        { "tab\tbeat", "tabbeat" },
     };
 
     for (const auto& c : cases)
@@ -402,6 +402,19 @@ TEST_F (SlotFixture, OpeningTheNameEditorScrollsTheRowTowardsTheView)
     EXPECT_EQ (viewport->getViewPositionY(), 714);
     EXPECT_EQ (&row (31), &last);
     findLabel (last)->hideEditor (true);
+}
+
+TEST_F (SlotFixture, ClosingTheListWhileANameIsBeingEditedRenamesNothing)
+{
+    show();
+    auto& r = row (4);
+    click (*findButton (r, "E"));
+    findLabel (r)->getCurrentTextEditor()->setText ("Half typed", false);
+
+    list.reset();
+
+    EXPECT_TRUE (file ("TL5presetUser 5.bin").existsAsFile());
+    EXPECT_FALSE (file ("TL5presetHalf typed.bin").exists());
 }
 
 TEST_F (SlotFixture, InAShortListTheRowBeingEditedStaysInView)
