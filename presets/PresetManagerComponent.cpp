@@ -14,19 +14,8 @@ PresetManagerComponent::PresetManagerComponent (VEXDrumAudioProcessor& p)
     headerLookAndFeel.setColour (juce::TextButton::textColourOffId, Lumeta::Theme::textColour.withAlpha ((juce::uint8) 0x73));
     headerLookAndFeel.setColour (juce::TextButton::textColourOnId, Lumeta::Theme::textColour);
 
-    addAndMakeVisible (userButton);
-    userButton.setButtonText ("user");
-    userButton.setLookAndFeel (&headerLookAndFeel);
-    userButton.setClickingTogglesState (true);
-    userButton.setRadioGroupId (tabGroup);
-    userButton.onClick = [this] { listBox.setModel (&userModel); };
-
-    addAndMakeVisible (factoryButton);
-    factoryButton.setButtonText ("factory");
-    factoryButton.setLookAndFeel (&headerLookAndFeel);
-    factoryButton.setClickingTogglesState (true);
-    factoryButton.setRadioGroupId (tabGroup);
-    factoryButton.onClick = [this] { listBox.setModel (&factoryModel); };
+    setUpTab (userButton, "user", userModel);
+    setUpTab (factoryButton, "factory", factoryModel);
 
     addAndMakeVisible (listBox);
     listBox.setModel (&factoryModel);
@@ -36,6 +25,16 @@ PresetManagerComponent::PresetManagerComponent (VEXDrumAudioProcessor& p)
 }
 
 PresetManagerComponent::~PresetManagerComponent() = default;
+
+void PresetManagerComponent::setUpTab (juce::TextButton& tab, const juce::String& text, juce::ListBoxModel& model)
+{
+    addAndMakeVisible (tab);
+    tab.setButtonText (text);
+    tab.setLookAndFeel (&headerLookAndFeel);
+    tab.setClickingTogglesState (true);
+    tab.setRadioGroupId (tabGroup);
+    tab.onClick = [this, &model] { listBox.setModel (&model); };
+}
 
 float PresetManagerComponent::panelLeft() const
 {

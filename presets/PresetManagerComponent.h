@@ -26,6 +26,9 @@ public:
 private:
     void timerCallback() override;
 
+    /** A tab: one of a radio group that shows `model` in the list when clicked. */
+    void setUpTab (juce::TextButton& tab, const juce::String& text, juce::ListBoxModel& model);
+
     /** The panel's left edge in window pixels. */
     float panelLeft() const;
 

@@ -25,39 +25,22 @@ namespace tavro
             return lstatPath (file, info);
         }
 
-        bool writeAll (int fd, const char* data, size_t size)
+        /** Runs read or write until the whole buffer is done; false on an error or an early end. */
+        template <typename Byte, typename Transfer>
+        bool transferAll (int fd, Byte* data, size_t size, Transfer transfer)
         {
             while (size > 0)
             {
-                const auto written = ::write (fd, data, size);
+                const auto done = transfer (fd, data, size);
 
-                if (written < 0 && errno == EINTR)
+                if (done < 0 && errno == EINTR)
                     continue;
 
-                if (written <= 0)
+                if (done <= 0)
                     return false;
 
-                data += written;
-                size -= (size_t) written;
-            }
-
-            return true;
-        }
-
-        bool readAll (int fd, char* data, size_t size)
-        {
-            while (size > 0)
-            {
-                const auto got = ::read (fd, data, size);
-
-                if (got < 0 && errno == EINTR)
-                    continue;
-
-                if (got <= 0)
-                    return false;
-
-                data += got;
-                size -= (size_t) got;
+                data += done;
+                size -= (size_t) done;
             }
 
             return true;
@@ -215,7 +198,7 @@ namespace tavro
         if (ok)
         {
             juce::MemoryBlock block ((size_t) info.st_size);
-            ok = readAll (fd, static_cast<char*> (block.getData()), block.getSize());
+            ok = transferAll (fd, static_cast<char*> (block.getData()), block.getSize(), ::read);
 
             if (ok)
                 data.swapWith (block);
@@ -247,7 +230,7 @@ namespace tavro
             return false;
 
         bool ok = (! existed || ::fchmod (fd, info.st_mode & 07777) == 0)
-                  && writeAll (fd, static_cast<const char*> (data.getData()), data.getSize())
+                  && transferAll (fd, static_cast<const char*> (data.getData()), data.getSize(), ::write)
                   && ::fsync (fd) == 0;
         ok = (::close (fd) == 0) && ok;
         ok = ok && ::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) == 0;

@@ -4,7 +4,8 @@
 
 using tavro::PresetFileName;
 
-UserPresetRow::UserPresetRow (VEXDrumAudioProcessor& p, int row) : FactoryPresetRow (p, row)
+UserPresetRow::UserPresetRow (VEXDrumAudioProcessor& p, int row)
+    : FactoryPresetRow (p, row), folder (tavro::UserPresetFolder::defaultLocation())
 {
     saveButton.setButtonText ("S");
     saveButton.onClick = [this] { save(); };
@@ -21,8 +22,7 @@ UserPresetRow::UserPresetRow (VEXDrumAudioProcessor& p, int row) : FactoryPreset
     nameLabel.setInterceptsMouseClicks (false, true);
     nameLabel.addListener (this);
 
-    presetFolderPath = tavro::UserPresetFolder::defaultLocation().getFullPathName() + "/";
-    folder = tavro::UserPresetFolder (juce::File (presetFolderPath));
+    presetFolderPath = folder.getFolder().getFullPathName() + "/";
     lookUpSlotFile();
 }
 

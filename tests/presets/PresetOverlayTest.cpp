@@ -157,20 +157,24 @@ TEST_F (OverlayFixture, ThePresetsButtonOpensItAndAPressBesideThePanelClosesIt)
         EXPECT_EQ (overlay.isVisible(), p.staysOpen) << p.x << ", " << p.y;
     }
 
-    // At the other sizes the panel moves with the centre.
-    editor.setSize (821, 616);
-    click (editor.presetsButton);
-    press (overlay, 155.0f);
-    EXPECT_TRUE (overlay.isVisible());
-    press (overlay, 154.0f);
-    EXPECT_FALSE (overlay.isVisible());
+    // At the other sizes the panel moves with the centre: the last pixels that keep it open.
+    const struct
+    {
+        int w, h;
+        float left, right;
+    } sizes[] { { 821, 616, 155.0f, 666.0f }, { 1706, 1279, 597.0f, 1109.0f } };
 
-    editor.setSize (1706, 1279);
-    click (editor.presetsButton);
-    press (overlay, 1109.0f);
-    EXPECT_TRUE (overlay.isVisible());
-    press (overlay, 1110.0f);
-    EXPECT_FALSE (overlay.isVisible());
+    for (const auto& s : sizes)
+    {
+        editor.setSize (s.w, s.h);
+
+        for (const float x : { s.left - 1.0f, s.left, s.right, s.right + 1.0f })
+        {
+            click (editor.presetsButton);
+            press (overlay, x);
+            EXPECT_EQ (overlay.isVisible(), x == s.left || x == s.right) << s.w << ": " << x;
+        }
+    }
 }
 
 TEST_F (OverlayFixture, PressesOnTheTabsAndTheListReachThemNotTheOverlay)

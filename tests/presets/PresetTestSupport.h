@@ -1,9 +1,10 @@
 #pragma once
 
 // Shared pieces of the preset browser tests: a private HOME (and so documents folder) per
-// test, a processor without microtuning, widget look-ups inside rows and lists, and clicks.
+// test, the state tests' processor helpers, widget look-ups inside rows and lists, and clicks.
 
 #include "engine/PluginProcessor.h"
+#include "state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,23 +20,12 @@
 
 namespace PresetTesting
 {
-    /** A machine without the microtuning service. Outlives every processor of the run. */
-    inline const MtsTuningLibrary& noTuning()
-    {
-        static const MtsTuningLibrary library { std::vector<std::string> {} };
-        return library;
-    }
+    using StateTest::makeProcessor;
 
-    inline std::unique_ptr<VEXDrumAudioProcessor> makeProcessor()
-    {
-        return std::make_unique<VEXDrumAudioProcessor> (noTuning());
-    }
-
+    /** The processor's state blob, as a save writes it. */
     inline juce::MemoryBlock stateOf (VEXDrumAudioProcessor& p)
     {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
+        return StateTest::save (p);
     }
 
     inline juce::MemoryBlock contentOf (const juce::File& file)
@@ -118,25 +108,17 @@ namespace PresetTesting
         }
 
         /** Every entry of the preset folder, hidden ones included. */
-        int presetFolderEntries() const
-        {
-            int n = 0;
-
-            for (const auto& entry : juce::RangedDirectoryIterator (presetFolder(), false, "*", juce::File::findFilesAndDirectories))
-            {
-                juce::ignoreUnused (entry);
-                ++n;
-            }
-
-            return n;
-        }
+        int presetFolderEntries() const { return countEntries ("*"); }
 
         /** Files a save left beside the presets (hidden temporaries). */
-        int temporaryLeftovers() const
+        int temporaryLeftovers() const { return countEntries (".*"); }
+
+    private:
+        int countEntries (const juce::String& wildcard) const
         {
             int n = 0;
 
-            for (const auto& entry : juce::RangedDirectoryIterator (presetFolder(), false, ".*", juce::File::findFilesAndDirectories))
+            for (const auto& entry : juce::RangedDirectoryIterator (presetFolder(), false, wildcard, juce::File::findFilesAndDirectories))
             {
                 juce::ignoreUnused (entry);
                 ++n;
@@ -145,7 +127,6 @@ namespace PresetTesting
             return n;
         }
 
-    private:
         juce::File root;
         std::string oldHome;
         bool hadHome = false;
