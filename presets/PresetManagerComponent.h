@@ -1,24 +1,43 @@
 #pragma once
 
-// STAND-IN until the preset browser lands: the overlay's class and constructor as the editor
-// uses them, with no lists. Shown, it dims the window; any press hides it again, so the
-// window behind stays usable.
-
-#include "lookandfeel/LumetaColours.h"
+#include "lookandfeel/HeaderLookAndFeel.h"
+#include "presets/FactoryPresetListModel.h"
+#include "presets/UserPresetListModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class VEXDrumAudioProcessor;
-
-class PresetManagerComponent : public juce::Component
+/** The preset browser: an overlay over the whole editor that dims it and shows a centred
+    panel 512 pixels wide with one list and two tabs, "factory" and "user", at its foot. A
+    press left or right of the panel hides it. Laid out in window pixels: only the list's
+    height follows the window. Message thread. */
+class PresetManagerComponent : public juce::Component, private juce::Timer
 {
 public:
-    explicit PresetManagerComponent (VEXDrumAudioProcessor&) {}
+    /** The processor is passed on to both lists. */
+    explicit PresetManagerComponent (VEXDrumAudioProcessor&);
+    ~PresetManagerComponent() override;
 
-    void paint (juce::Graphics& g) override { g.fillAll (Lumeta::Theme::backgroundColour.withAlpha ((juce::uint8) 0xd9)); }
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
 
-    void mouseDown (const juce::MouseEvent&) override { setVisible (false); }
+    static constexpr int panelWidth = 512;
 
 private:
+    void timerCallback() override;
+
+    /** A tab: one of a radio group that shows `model` in the list when clicked. */
+    void setUpTab (juce::TextButton& tab, const juce::String& text, juce::ListBoxModel& model);
+
+    /** The panel's left edge in window pixels. */
+    float panelLeft() const;
+
+    HeaderLookAndFeel headerLookAndFeel;
+    juce::TextButton userButton;
+    juce::TextButton factoryButton;
+    UserPresetListModel userModel;
+    FactoryPresetListModel factoryModel;
+    juce::ListBox listBox;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerComponent)
 };

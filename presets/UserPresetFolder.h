@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace tavro
+{
+    /** The folder of user preset files and every file operation on it. A user's presets are
+        their work: nothing here replaces a file other than by a complete new one, follows a
+        link when writing, or touches a file outside the folder. Message thread. */
+    class UserPresetFolder
+    {
+    public:
+        /** Files above this size are not presets and are never read. */
+        static constexpr juce::int64 maxPresetBytes = 64 * 1024 * 1024;
+
+        /** The "Tavro Lumeta Presets" folder under the user's documents folder. */
+        UserPresetFolder();
+        explicit UserPresetFolder (juce::File folder);
+
+        static juce::File defaultLocation();
+
+        const juce::File& getFolder() const noexcept { return folder; }
+
+        /** Creates the folder when it is missing. False when it cannot be written to, in
+            which case nothing else here should be asked to write. */
+        bool prepare() const;
+
+        /** True for a file directly inside the folder. */
+        bool contains (const juce::File& file) const;
+
+        /** The slot's file: the first file named "TL" + slot + "preset*" in directory order, or
+            else a new empty "TL" + slot + "presetUser " + slot + ".bin". An empty File when
+            there is neither. */
+        juce::File slotFile (int slot) const;
+
+        /** The first file of the slot in directory order; an empty File when there is none. */
+        juce::File findSlotFile (int slot) const;
+
+        /** Where the slot's preset named `safeName` lives (a name from
+            PresetFileName::makeSafe); an empty File when that would not be inside the folder. */
+        juce::File fileFor (int slot, const juce::String& safeName) const;
+
+        /** Reads a whole preset: a regular file (not a link, device or pipe) inside the folder,
+            of 1 byte to maxPresetBytes. False, with `data` untouched, otherwise. */
+        bool read (const juce::File& file, juce::MemoryBlock& data) const;
+
+        /** Replaces the file's content by writing a temporary file beside it and moving it into
+            place only once the whole write succeeded; a missing file is written anew. Refuses
+            anything but a regular file inside the folder. False leaves the old file as it was. */
+        bool write (const juce::File& file, const juce::MemoryBlock& data) const;
+
+        /** Moves a file of the folder to another name in it, never over an existing file. */
+        bool rename (const juce::File& from, const juce::File& to) const;
+
+    private:
+        juce::File createEmpty (const juce::File& file) const;
+
+        juce::File folder;
+    };
+} // namespace tavro

@@ -1,0 +1,433 @@
+// The user tab's rows on a private documents folder: slot files created and named, load and
+// save of exactly the state bytes, rename and clearing a name, and the rules that keep a
+// user's presets from being lost.
+
+#include "PresetTestSupport.h"
+#include "presets/PresetFileName.h"
+#include "presets/UserPresetListModel.h"
+#include "presets/UserPresetRow.h"
+
+#include <unistd.h>
+
+using namespace PresetTesting;
+
+namespace
+{
+    constexpr int rowHeight = 34;
+
+    /** A processor, the user model and a list showing `visibleRows` rows of it. */
+    struct SlotFixture : public ::testing::Test
+    {
+        void show (int visibleRows = 16)
+        {
+            list = std::make_unique<ListOf> (model, visibleRows * rowHeight);
+        }
+
+        UserPresetRow& row (int index)
+        {
+            auto* r = dynamic_cast<UserPresetRow*> (list->row (index));
+            EXPECT_NE (r, nullptr) << "no row for slot index " << index;
+            return *r;
+        }
+
+        juce::String labelOf (int index) { return findLabel (row (index))->getText(); }
+
+        void clickOn (int index, const char* text) { click (*findButton (row (index), text)); }
+
+        juce::File file (const juce::String& name) const { return home.presetFolder().getChildFile (name); }
+
+        /** Puts a preset file into the folder before the list looks. */
+        void plant (const juce::String& name, const juce::MemoryBlock& data)
+        {
+            home.presetFolder().createDirectory();
+
+            // (replaceWithData deletes the file when there is nothing to write)
+            const bool written = data.isEmpty() ? file (name).create().wasOk()
+                                                : file (name).replaceWithData (data.getData(), data.getSize());
+            ASSERT_TRUE (written) << name;
+        }
+
+        /** Moves the processor to another state, so a load has something to change. */
+        void changeState() { processor->setCurrentProgram (3); }
+
+        TemporaryHome home;
+        std::unique_ptr<VEXDrumAudioProcessor> processor = makeProcessor();
+        UserPresetListModel model { *processor };
+        std::unique_ptr<ListOf> list;
+    };
+} // namespace
+
+TEST_F (SlotFixture, ShowingTheSlotsCreatesTheFolderAndOneEmptyFilePerShownSlot)
+{
+    show (16);
+
+    EXPECT_EQ (model.getNumRows(), 32);
+    EXPECT_EQ (model.getNameForRow (0), "User preset 0");
+
+    juce::StringArray expected;
+    for (int n = 1; n <= 16; ++n)
+    {
+        expected.add ("TL" + juce::String (n) + "presetUser " + juce::String (n) + ".bin");
+        EXPECT_EQ (labelOf (n - 1), "User " + juce::String (n));
+        EXPECT_EQ (file (expected[n - 1]).getSize(), 0);
+    }
+
+    // The list also builds a few rows beyond its visible area; those slots get their files
+    // too, and nothing else appears.
+    const auto names = home.presetFileNames();
+    EXPECT_GE (names.size(), 16);
+    EXPECT_LE (names.size(), 20);
+
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ (names[i], "TL" + juce::String (i + 1) + "presetUser " + juce::String (i + 1) + ".bin");
+}
+
+TEST_F (SlotFixture, AListTallerThanTheSlotsShowsThirtyTwoAndMakesNoMoreFiles)
+{
+    show (40);
+
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ (labelOf (i), "User " + juce::String (i + 1));
+
+    EXPECT_EQ (list->row (32), nullptr);
+    EXPECT_EQ (list->row (35), nullptr);
+    EXPECT_EQ (home.presetFileNames().size(), 32);
+    EXPECT_FALSE (file ("TL33presetUser 33.bin").exists());
+}
+
+TEST_F (SlotFixture, ARowShowsItsSlotsFileAndTheButtonsSitFromTheRight)
+{
+    plant ("TL5presetKick.bin", stateOf (*processor));
+    plant ("TL12presetX.bin", {});
+    show();
+
+    EXPECT_EQ (labelOf (4), "Kick");
+    EXPECT_EQ (row (4).getPresetFile(), file ("TL5presetKick.bin"));
+    EXPECT_EQ (labelOf (11), "X");
+    EXPECT_EQ (labelOf (0), "User 1");
+
+    // The row is as wide as the list leaves beside its scroll bar.
+    auto& r = row (4);
+    const int w = r.getWidth();
+    ASSERT_EQ (w, list->list.getViewport()->getMaximumVisibleWidth());
+    ASSERT_EQ (r.getHeight(), 34);
+    EXPECT_EQ (findButton (r, "L")->getBounds(), juce::Rectangle<int> (w - 59, 0, 34, 34));
+    EXPECT_EQ (findButton (r, "S")->getBounds(), juce::Rectangle<int> (w - 98, 0, 34, 34));
+    EXPECT_EQ (findButton (r, "E")->getBounds(), juce::Rectangle<int> (w - 137, 0, 34, 34));
+    EXPECT_EQ (findLabel (r)->getBounds(), juce::Rectangle<int> (20, 0, w - 162, 34));
+}
+
+TEST_F (SlotFixture, SaveWritesExactlyTheStateAndLoadRestoresIt)
+{
+    show();
+    const auto saved = stateOf (*processor);
+
+    clickOn (2, "S");
+    EXPECT_EQ (contentOf (file ("TL3presetUser 3.bin")), saved);
+
+    changeState();
+    ASSERT_NE (stateOf (*processor), saved);
+
+    processor->stateLoadedFlag = false;
+    clickOn (2, "L");
+    EXPECT_TRUE (processor->stateLoadedFlag.load());
+    EXPECT_EQ (processor->activePattern.load(), -1);
+    EXPECT_EQ (stateOf (*processor), saved);
+}
+
+TEST_F (SlotFixture, SaveOverwritesAPlantedPresetAndLoadReadsIt)
+{
+    auto other = makeProcessor();
+    other->setCurrentProgram (20);
+    const auto planted = stateOf (*other);
+    plant ("TL5presetKick.bin", planted);
+    show();
+
+    clickOn (4, "L");
+    EXPECT_EQ (stateOf (*processor), planted);
+
+    changeState();
+    const auto current = stateOf (*processor);
+    clickOn (4, "S");
+    EXPECT_EQ (contentOf (file ("TL5presetKick.bin")), current);
+    EXPECT_EQ (home.temporaryLeftovers(), 0);
+}
+
+TEST_F (SlotFixture, LoadingAnEmptyOrBrokenFileChangesNothing)
+{
+    plant ("TL2presetBroken.bin", juce::MemoryBlock ("\x01garbage", 8));
+    show();
+    changeState();
+    const auto before = stateOf (*processor);
+    processor->stateLoadedFlag = false;
+
+    clickOn (0, "L"); // the new empty slot file
+    clickOn (1, "L");
+
+    EXPECT_EQ (stateOf (*processor), before);
+    EXPECT_FALSE (processor->stateLoadedFlag.load());
+}
+
+TEST_F (SlotFixture, RenamingMovesTheFileAndClearingTheNameMakesItUserN)
+{
+    plant ("TL5presetKick.bin", stateOf (*processor));
+    show();
+
+    typeName (row (4), "Snare");
+    EXPECT_EQ (labelOf (4), "Snare");
+    EXPECT_FALSE (file ("TL5presetKick.bin").exists());
+    EXPECT_EQ (contentOf (file ("TL5presetSnare.bin")), stateOf (*processor));
+    EXPECT_EQ (row (4).getPresetFile(), file ("TL5presetSnare.bin"));
+
+    typeName (row (4), "");
+    EXPECT_EQ (labelOf (4), "User 5");
+    EXPECT_FALSE (file ("TL5presetSnare.bin").exists());
+    EXPECT_TRUE (file ("TL5presetUser 5.bin").existsAsFile());
+
+    // Closing the editor on the same text moves nothing.
+    const auto names = home.presetFileNames();
+    typeName (row (4), "User 5");
+    EXPECT_EQ (home.presetFileNames(), names);
+}
+
+TEST_F (SlotFixture, TypedNamesBecomeSafeFileNamesInsideTheFolder)
+{
+    show();
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] {
+        { "Kick/Snare", "Kick-Snare" },
+        { "../../escape", "-.-escape" },
+        { ".hidden", "hidden" },
+        { "  padded  ", "padded" },
+        { "tab\tbeat", "tabbeat" },
+    };
+
+    for (const auto& c : cases)
+    {
+        typeName (row (6), c.typed);
+        EXPECT_EQ (labelOf (6), c.shown) << c.typed;
+        EXPECT_TRUE (file ("TL7preset" + juce::String (c.shown) + ".bin").existsAsFile()) << c.typed;
+    }
+
+    const auto longName = juce::String::repeatedString ("0123456789", 10);
+    typeName (row (6), longName);
+    EXPECT_EQ (labelOf (6), longName.substring (0, 64));
+    EXPECT_TRUE (file ("TL7preset" + longName.substring (0, 64) + ".bin").existsAsFile());
+
+    // Only the slot's own file ever moved, and nothing outside the folder appeared. (Opening
+    // the editor scrolls the list, which builds rows and files for more slots.)
+    int slotSevenFiles = 0;
+    for (const auto& name : home.presetFileNames())
+        slotSevenFiles += name.startsWith ("TL7preset") ? 1 : 0;
+
+    EXPECT_EQ (slotSevenFiles, 1) << home.presetFileNames().joinIntoString (", ");
+    EXPECT_EQ (home.presetFolderEntries(), home.presetFileNames().size());
+    EXPECT_EQ (home.outside().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (home.getRoot().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}
+
+TEST_F (SlotFixture, ANameThatCannotBeMadeSafeIsRefused)
+{
+    plant ("TL5presetKick.bin", {});
+    show();
+
+    for (const char* typed : { "..", "...", ". . .", "\x01\x02" })
+    {
+        typeName (row (4), typed);
+        EXPECT_EQ (labelOf (4), "Kick") << typed;
+        EXPECT_TRUE (file ("TL5presetKick.bin").existsAsFile()) << typed;
+    }
+}
+
+TEST_F (SlotFixture, RenamingOntoAnExistingFileIsRefused)
+{
+    plant ("TL5presetKick.bin", juce::MemoryBlock ("kick", 4));
+    plant ("TL5presetSnare.bin", juce::MemoryBlock ("snare", 5));
+    show();
+
+    const auto mine = row (4).getPresetFile();
+    const auto other = mine == file ("TL5presetKick.bin") ? file ("TL5presetSnare.bin") : file ("TL5presetKick.bin");
+    const auto shown = labelOf (4);
+
+    typeName (row (4), tavro::PresetFileName::displayName (5, other.getFileName()));
+
+    EXPECT_EQ (labelOf (4), shown);
+    EXPECT_EQ (row (4).getPresetFile(), mine);
+    EXPECT_EQ (contentOf (file ("TL5presetKick.bin")), juce::MemoryBlock ("kick", 4));
+    EXPECT_EQ (contentOf (file ("TL5presetSnare.bin")), juce::MemoryBlock ("snare", 5));
+
+    // Clearing the name onto an existing "User 5" is refused the same way.
+    plant ("TL5presetUser 5.bin", juce::MemoryBlock ("user", 4));
+    typeName (row (4), "");
+    EXPECT_EQ (labelOf (4), shown);
+    EXPECT_EQ (contentOf (file ("TL5presetUser 5.bin")), juce::MemoryBlock ("user", 4));
+}
+
+TEST_F (SlotFixture, ASlotFileDeletedOutsideIsWrittenAnewBySaveAndCannotBeRenamed)
+{
+    show();
+    ASSERT_TRUE (file ("TL3presetUser 3.bin").deleteFile());
+
+    changeState();
+    processor->stateLoadedFlag = false;
+    clickOn (2, "L");
+    EXPECT_FALSE (processor->stateLoadedFlag.load());
+
+    typeName (row (2), "Ghost");
+    EXPECT_EQ (labelOf (2), "User 3");
+    EXPECT_FALSE (file ("TL3presetGhost.bin").exists());
+
+    clickOn (2, "S");
+    EXPECT_EQ (contentOf (file ("TL3presetUser 3.bin")), stateOf (*processor));
+}
+
+TEST_F (SlotFixture, ALinkPlantedAsASlotFileIsNeitherReadNorWrittenThrough)
+{
+    auto other = makeProcessor();
+    other->setCurrentProgram (20);
+    const auto target = home.outside().getChildFile ("elsewhere.bin");
+    const auto targetBytes = stateOf (*other);
+    ASSERT_TRUE (target.replaceWithData (targetBytes.getData(), targetBytes.getSize()));
+    home.presetFolder().createDirectory();
+    ASSERT_TRUE (target.createSymbolicLink (file ("TL5presetLinked.bin"), false));
+    show();
+
+    EXPECT_EQ (labelOf (4), "Linked");
+    const auto before = stateOf (*processor);
+
+    clickOn (4, "L");
+    EXPECT_EQ (stateOf (*processor), before);
+
+    clickOn (4, "S");
+    EXPECT_EQ (contentOf (target), targetBytes);
+    EXPECT_TRUE (file ("TL5presetLinked.bin").isSymbolicLink());
+}
+
+TEST_F (SlotFixture, AFailedSaveKeepsThePreviousPreset)
+{
+    plant ("TL5presetKick.bin", juce::MemoryBlock ("kick", 4));
+    show();
+
+    {
+        ScopedFileSizeLimit fullDisk (1000);
+        clickOn (4, "S");
+    }
+
+    EXPECT_EQ (contentOf (file ("TL5presetKick.bin")), juce::MemoryBlock ("kick", 4));
+    EXPECT_EQ (home.temporaryLeftovers(), 0);
+
+    // A folder in the place of the slot's file is not replaced either.
+    ASSERT_TRUE (file ("TL5presetKick.bin").deleteFile());
+    ASSERT_TRUE (file ("TL5presetKick.bin").createDirectory());
+    clickOn (4, "S");
+    EXPECT_TRUE (file ("TL5presetKick.bin").isDirectory());
+    EXPECT_EQ (home.temporaryLeftovers(), 0);
+}
+
+TEST_F (SlotFixture, WhereThePresetFolderCannotBeMadeEverySlotIsUnavailable)
+{
+    home.documents().createDirectory();
+    ASSERT_TRUE (home.presetFolder().replaceWithText ("in the way"));
+    show();
+    changeState();
+    const auto before = stateOf (*processor);
+    processor->stateLoadedFlag = false;
+
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ (labelOf (i), UserPresetRow::unavailableText());
+        EXPECT_EQ (row (i).getPresetFile(), juce::File());
+
+        for (const char* text : { "L", "S", "E" })
+        {
+            EXPECT_FALSE (findButton (row (i), text)->isEnabled());
+            clickOn (i, text);
+        }
+    }
+
+    EXPECT_EQ (stateOf (*processor), before);
+    EXPECT_FALSE (processor->stateLoadedFlag.load());
+    EXPECT_EQ (home.presetFolder().loadFileAsString(), "in the way");
+    EXPECT_EQ (home.documents().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (SlotFixture, ARowKeepsItsFileWhileShownAndIsBuiltAgainAfterward)
+{
+    show();
+    auto* first = &row (4);
+
+    // Asked again for the same slot, the row stays as it is: its file is not looked up again.
+    EXPECT_EQ (model.refreshComponentForRow (4, false, first), first);
+    plant ("TL5presetAnother.bin", {});
+    list->list.updateContent();
+    EXPECT_EQ (&row (4), first);
+    EXPECT_EQ (labelOf (4), "User 5");
+
+    // A row for another slot is replaced by a new one.
+    auto* replaced = model.refreshComponentForRow (6, false, model.refreshComponentForRow (5, false, nullptr));
+    ASSERT_NE (replaced, nullptr);
+    EXPECT_EQ (dynamic_cast<UserPresetRow&> (*replaced).getRowNumber(), 6);
+    delete replaced;
+
+    EXPECT_EQ (model.refreshComponentForRow (32, false, nullptr), nullptr);
+    EXPECT_EQ (model.refreshComponentForRow (-1, false, nullptr), nullptr);
+}
+
+TEST_F (SlotFixture, OpeningTheNameEditorScrollsTheRowTowardsTheView)
+{
+    show (11); // 374 pixels: 714 of scrolling
+    auto& list11 = list->list;
+    auto* viewport = list11.getViewport();
+
+    for (const int slotIndex : { 0, 5, 10 })
+    {
+        viewport->setViewPosition (0, 0);
+        auto& r = row (slotIndex);
+        click (*findButton (r, "E"));
+
+        const int content = viewport->getViewedComponent()->getHeight();
+        const int expected = juce::roundToInt ((content - viewport->getHeight()) * slotIndex * 1.5 / 32);
+        EXPECT_EQ (viewport->getViewPositionY(), expected) << slotIndex;
+
+        findLabel (r)->hideEditor (true);
+    }
+
+    // Far down the list the row being edited stays in view and alive.
+    viewport->setViewPosition (0, 714);
+    auto& last = row (31);
+    click (*findButton (last, "E"));
+    EXPECT_EQ (viewport->getViewPositionY(), 714);
+    EXPECT_EQ (&row (31), &last);
+    findLabel (last)->hideEditor (true);
+}
+
+TEST_F (SlotFixture, ClosingTheListWhileANameIsBeingEditedRenamesNothing)
+{
+    show();
+    auto& r = row (4);
+    click (*findButton (r, "E"));
+    findLabel (r)->getCurrentTextEditor()->setText ("Half typed", false);
+
+    list.reset();
+
+    EXPECT_TRUE (file ("TL5presetUser 5.bin").existsAsFile());
+    EXPECT_FALSE (file ("TL5presetHalf typed.bin").exists());
+}
+
+TEST_F (SlotFixture, InAShortListTheRowBeingEditedStaysInView)
+{
+    show (3);
+    auto* viewport = list->list.getViewport();
+    viewport->setViewPosition (0, 20 * rowHeight);
+
+    auto& r = row (20);
+    click (*findButton (r, "E"));
+
+    EXPECT_EQ (&row (20), &r);
+    EXPECT_LE (viewport->getViewPositionY(), 20 * rowHeight);
+    EXPECT_GE (viewport->getViewPositionY() + viewport->getHeight(), 21 * rowHeight);
+    findLabel (r)->hideEditor (true);
+}
