@@ -3,6 +3,7 @@
 // open window keeps its own.
 
 #include "EditorTestSupport.h"
+#include "lookandfeel/LumetaColours.h"
 
 #include <gtest/gtest.h>
 
