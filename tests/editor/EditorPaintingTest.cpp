@@ -105,9 +105,13 @@ TEST (EditorPainting, TimerShowsEachPublishedStepOnce)
 
     for (const int outside : { -1, 16, 99 })
     {
+        editor.setTrackActiveStep (2, 4);
         editor.setTrackActiveStep (2, outside);
         for (int k = 0; k < numSteps; ++k)
+        {
             EXPECT_FALSE (editor.stepButtons[2 * 16 + k].isCurrentStep) << outside;
+            EXPECT_FALSE (editor.modulationSliders[2 * 16 + k].isCurrentStep) << outside;
+        }
     }
 }
 
