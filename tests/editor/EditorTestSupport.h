@@ -8,6 +8,8 @@
 #include "editor/PluginEditor.h"
 #include "editor/StoreAccess.h"
 
+#include "RepaintRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -123,48 +125,4 @@ namespace EditorTesting
                 n += image.getPixelAt (x, y) == colour ? 1 : 0;
         return n;
     }
-
-    /** Records what a component and its children mark for repainting, in place of the
-        component's cached image (so the component must not be painted meanwhile). Headless,
-        nothing else would see a repaint. Make it with new: the component owns it. */
-    class RepaintRecorder : public juce::CachedComponentImage
-    {
-    public:
-        explicit RepaintRecorder (juce::Component& c) : component (c)
-        {
-            component.setVisible (true);
-            component.setCachedComponentImage (this);
-        }
-
-        ~RepaintRecorder() override = default;
-
-        /** Takes itself off the component, which deletes it. */
-        void detach() { component.setCachedComponentImage (nullptr); }
-
-        void clear()
-        {
-            areas.clear();
-            whole = false;
-        }
-
-        juce::RectangleList<int> areas;
-        bool whole = false;
-
-    private:
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override
-        {
-            whole = true;
-            return false;
-        }
-
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            areas.add (area);
-            return false;
-        }
-        void releaseResources() override {}
-
-        juce::Component& component;
-    };
 } // namespace EditorTesting
