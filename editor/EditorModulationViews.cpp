@@ -143,6 +143,10 @@ void VEXDrumAudioProcessorEditor::showValueView (int t, int mode)
         clearTrackAttachments[t][k] = std::make_unique<VEX::ClearTrackAttachment> (object, clearButtons[t], "TRACK " + n + " CLEAR MOD", nullptr);
 
         // A snapshot: a later change of the step shows at the next rebuild.
-        bar.isStepOn = button.getToggleState();
+        if (bar.isStepOn != button.getToggleState())
+        {
+            bar.isStepOn = button.getToggleState();
+            bar.repaint();
+        }
     }
 }
