@@ -137,10 +137,12 @@ void VEXDrumAudioProcessorEditor::showValueView (int t, int mode)
         stepSliderAttachments[t][k] = std::make_unique<juce::SliderParameterAttachment> (object, bar, nullptr);
 
         randomizerAttachments[t][k].reset();
-        randomizerAttachments[t][k] = std::make_unique<VEX::RandomizerAttachment> (object, randomButtons[t], "TRACK " + n + " RANDOM MOD", nullptr);
+        randomizerAttachments[t][k] =
+            std::make_unique<VEX::RandomizerAttachment> (object, randomButtons[t], "TRACK " + n + " RANDOM MOD", nullptr);
 
         clearTrackAttachments[t][k].reset();
-        clearTrackAttachments[t][k] = std::make_unique<VEX::ClearTrackAttachment> (object, clearButtons[t], "TRACK " + n + " CLEAR MOD", nullptr);
+        clearTrackAttachments[t][k] =
+            std::make_unique<VEX::ClearTrackAttachment> (object, clearButtons[t], "TRACK " + n + " CLEAR MOD", nullptr);
 
         // A snapshot: a later change of the step shows at the next rebuild.
         if (bar.isStepOn != button.getToggleState())

@@ -143,7 +143,8 @@ TEST (EditorPainting, WritesPicturesOfTheWholeWindow)
         const auto image = snapshot (editor);
         ASSERT_EQ (image.getWidth(), editor.getWidth());
 
-        const auto file = folder.getChildFile ("editor-" + juce::String (editor.getWidth()) + "x" + juce::String (editor.getHeight()) + name + ".png");
+        const auto size = juce::String (editor.getWidth()) + "x" + juce::String (editor.getHeight());
+        const auto file = folder.getChildFile ("editor-" + size + name + ".png");
         file.deleteFile();
         juce::FileOutputStream out (file);
         ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
