@@ -61,8 +61,25 @@ public:
 
     /** Applies the view chosen in `modulationViewBox` to all six tracks. */
     void changeModulationView();
-    /** Builds view `mode` (the chosen item id - 4) for one track. */
+    /** Builds view `mode` (the chosen item id - 4: -3 "Gates", -2 "Delay", -1 "Random Skip",
+        0 to 9 a step-modulation setting) for one track; any other mode changes nothing. */
     void changeModulationView (int track, int mode);
+
+    /** The 40 ms poll: shows each track's newly published step and rebuilds the step views
+        after a state load or a pattern switch of the engine. Public so it can be driven
+        without waiting for the timer. */
+    void timerCallback() override;
+
+    /** "Copy" of a voice menu (voice 0 to 5): the lane's eleven settings into the voice
+        clipboard. */
+    void voicePopupCopyCallback (int voice);
+    /** "Copy" of a track menu (track 0 to 5): the track of the active pattern, with the live
+        masks, speeds and lengths stored first, into the track clipboard. Nothing while no
+        pattern is active. */
+    void trackPopupCopyCallback (int track);
+    /** "Copy" of a pattern menu (pattern 0 to 15) into the pattern clipboard; the active
+        pattern's live masks, speeds and lengths are stored first. */
+    void patternPopupCopyCallback (int pattern);
 
     //==============================================================================
     int offsetX = 0;
@@ -143,18 +160,40 @@ private:
     // editor and wait this long while hovering.
     static constexpr int valuePopupHoverDelayMs = 2000;
 
-    void timerCallback() override;
-
     // Construction, one group of widgets each (the files are named after them).
     void buildVoiceColumn (int lane);
     void buildTrackRow (int lane);
     void buildPatternButtons();
     void buildModulationViewBox();
 
-    // The copy, paste and clear menus.
+    // The step views.
+    void repaintStepSquares (int track, int step);
+    void showTriggerView (int track);
+    void showValueView (int track, int mode);
+
+    // The copy, paste and clear menus: a new window's menus, the menus after a copy, and
+    // the actions behind Paste and Clear.
+    enum class MenuKind
+    {
+        voice,
+        track,
+        pattern
+    };
+
     void fillVoiceMenu (int voice);
     void fillTrackMenu (int track);
     void fillPatternMenu (int pattern);
+    void fillMenu (MenuKind, int index, bool pasteEnabled, bool copyTicked);
+    void refillMenusAfterCopy (MenuKind, int copied);
+    void pasteVoice (int voice);
+    void clearVoice (int voice);
+    void pasteTrack (int track);
+    void clearTrack (int track);
+    void pastePattern (int pattern);
+    void clearPattern (int pattern);
+    void changeActiveTrack (const std::function<void()>& change);
+    void reloadIfActive (int pattern);
+    void reload (int pattern);
 
     // Painting steps.
     void paintPanels (juce::Graphics&, const tavro::EditorLayout::Mapping&);

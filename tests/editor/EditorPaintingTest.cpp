@@ -105,9 +105,13 @@ TEST (EditorPainting, TimerShowsEachPublishedStepOnce)
 
     for (const int outside : { -1, 16, 99 })
     {
+        editor.setTrackActiveStep (2, 4);
         editor.setTrackActiveStep (2, outside);
         for (int k = 0; k < numSteps; ++k)
+        {
             EXPECT_FALSE (editor.stepButtons[2 * 16 + k].isCurrentStep) << outside;
+            EXPECT_FALSE (editor.modulationSliders[2 * 16 + k].isCurrentStep) << outside;
+        }
     }
 }
 
@@ -134,30 +138,57 @@ TEST (EditorPainting, WritesPicturesOfTheWholeWindow)
     const juce::File folder (TAVRO_EDITOR_SNAPSHOT_DIR);
     ASSERT_TRUE (folder.createDirectory());
 
-    Rig rig;
-    rig.settle();
-    auto& p = *rig.processor;
-
-    // Something to see: a few steps on, one track shortened, two steps playing, lane 3 muted.
-    setPlain (trackParameter (p, 1, " MASK"), (float) 0b0001000100010001);
-    setPlain (trackParameter (p, 2, " MASK"), (float) 0b0100000001000000);
-    setPlain (trackParameter (p, 3, " LENGTH"), 12.0f);
-    setPlain (hostParameter (p, "VOICE3 TOGGLE"), 0.0f);
-    p.trackManagers[0].currentStep = 4;
-    p.trackManagers[1].currentStep = 6;
-
-    const juce::Point<int> sizes[] = { { 821, 616 }, { 1069, 802 }, { 1706, 1279 } };
-
-    for (const auto size : sizes)
+    const auto write = [&] (VEXDrumAudioProcessorEditor& editor, const juce::String& name)
     {
-        rig.editor->setSize (size.x, size.y);
-        const auto image = snapshot (*rig.editor);
-        ASSERT_EQ (image.getWidth(), size.x);
+        const auto image = snapshot (editor);
+        ASSERT_EQ (image.getWidth(), editor.getWidth());
 
-        const auto file = folder.getChildFile ("editor-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+        const auto size = juce::String (editor.getWidth()) + "x" + juce::String (editor.getHeight());
+        const auto file = folder.getChildFile ("editor-" + size + name + ".png");
         file.deleteFile();
         juce::FileOutputStream out (file);
         ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    };
+
+    PlayingRig rig;
+    rig.settle();
+    auto& p = *rig.processor;
+    auto& editor = *rig.editor;
+
+    // A stopped transport: the clocks stand where the block puts them.
+    rig.playHead.playing = false;
+    rig.playAt (0.0);
+    editor.timerCallback();
+
+    // Something to see: a few steps on, one track shortened, lane 3 muted, a level ramp on
+    // each track of the selected pattern, and the steps playing at quarter note 1.3.
+    setPlain (trackParameter (p, 1, " MASK"), (float) 0b0001000100010001);
+    setPlain (trackParameter (p, 2, " MASK"), (float) 0b0100000001000000);
+    setPlain (trackParameter (p, 3, " LENGTH"), 12.0f);
+    setPlain (trackParameter (p, 2, " SPEED"), 5.0f);
+    setPlain (hostParameter (p, "VOICE3 TOGGLE"), 0.0f);
+
+    const tavro::StoreAccess store (p);
+    for (int t = 0; t < numLanes; ++t)
+        for (int k = 0; k < numSteps; ++k)
+            store.stepValue (store.selectedPattern(), t, k, ParameterSet::level).setValue ((float) ((k * 5 + t * 3) % 16) / 15.0f);
+
+    rig.playAt (1.3);
+    editor.timerCallback();
+    editor.resized();
+    ASSERT_EQ (editor.cachedStep[0], 5);
+    ASSERT_EQ (editor.cachedStep[1], 2);
+
+    for (const auto size : { juce::Point<int> { 821, 616 }, { 1069, 802 }, { 1706, 1279 } })
+    {
+        editor.setSize (size.x, size.y);
+        write (editor, "");
     }
+
+    editor.modulationViewBox.setSelectedId (4 + ParameterSet::level, juce::sendNotificationSync);
+    editor.setSize (1069, 802);
+    write (editor, "-level");
+    EXPECT_TRUE (editor.modulationSliders[5].isVisible());
+    EXPECT_TRUE (editor.modulationSliders[5].isCurrentStep);
 }

@@ -1,10 +1,16 @@
 #pragma once
 
-// Shared pieces of the editor tests: a processor and its window, built headless, and the
-// window's pictures.
+// Shared pieces of the editor tests: a processor and its window, built headless, audio
+// blocks run on the test's thread, the window's menus, its pictures and what it marks for
+// repainting.
 
 #include "controls/ControlsTestSupport.h"
 #include "editor/PluginEditor.h"
+#include "editor/StoreAccess.h"
+
+#include "RepaintRecorder.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -26,6 +32,83 @@ namespace EditorTesting
         std::unique_ptr<VEXDrumAudioProcessorEditor> editor;
     };
 
+    /** One audio block on the calling thread, as the host's audio callback runs it: it
+        switches to the pattern "PATTERN" selects when that is not the active one. */
+    inline void processOneBlock (VEXDrumAudioProcessor& p, int numSamples = 64)
+    {
+        juce::AudioBuffer<float> buffer (p.getTotalNumOutputChannels(), numSamples);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    }
+
+    /** A host transport at 120 bpm at a position the test sets. A playing clock takes a new
+        step only where the step fires; a stopped one follows the position. */
+    class TestPlayHead : public juce::AudioPlayHead
+    {
+    public:
+        double ppq = 0.0;
+        bool playing = true;
+
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (120.0);
+            info.setPpqPosition (ppq);
+            info.setIsPlaying (playing);
+            return info;
+        }
+    };
+
+    /** A window on a processor prepared at 48 kHz, whose step clocks follow the play head. */
+    struct PlayingRig : Rig
+    {
+        static constexpr double sampleRate = 48000.0;
+        static constexpr int blockSize = 64;
+
+        PlayingRig()
+        {
+            processor->setPlayHead (&playHead);
+            processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+            processor->prepareToPlay (sampleRate, blockSize);
+        }
+
+        ~PlayingRig() { processor->setPlayHead (nullptr); }
+
+        /** One block that starts at quarter-note position `ppq`. */
+        void playAt (double ppq)
+        {
+            playHead.ppq = ppq;
+            processOneBlock (*processor, blockSize);
+        }
+
+        /** The quarter-note position of the block's last sample, where its published step lies. */
+        static double lastSampleOf (double ppq) { return ppq + (blockSize - 1) * 120.0 / 60.0 / sampleRate; }
+
+        TestPlayHead playHead;
+    };
+
+    //==============================================================================
+    /** The item of `menu` with the text `text`; fails the test when there is none. */
+    inline juce::PopupMenu::Item menuItem (const juce::PopupMenu& menu, const juce::String& text)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == text)
+                return it.getItem();
+
+        ADD_FAILURE() << "no item " << text;
+        return {};
+    }
+
+    /** Runs the action of an enabled item, as the menu does once it has closed. */
+    inline void choose (const juce::PopupMenu& menu, const juce::String& text)
+    {
+        const auto item = menuItem (menu, text);
+        ASSERT_TRUE (item.isEnabled) << text;
+        ASSERT_TRUE (item.action != nullptr) << text;
+        item.action();
+    }
+
+    //==============================================================================
     /** The whole window, children included, as a host would show it. */
     inline juce::Image snapshot (VEXDrumAudioProcessorEditor& editor)
     {
