@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/PluginProcessor.h"
-#include "tools/render/ProcessorDefaults.h"
+#include "support/ProcessorDefaults.h"
 
 #include <malloc.h>
 #include <time.h>
 
-namespace BenchSupport
+namespace tavro::BenchSupport
 {
     /** CPU time of the calling thread, in nanoseconds. */
     inline double threadCpuNanoseconds() noexcept
@@ -25,7 +25,7 @@ namespace BenchSupport
 
     /** Every host parameter and pattern-store object to its default, so a benchmark does not
         depend on the program a processor starts with. */
-    inline void resetToDefaults (VEXDrumAudioProcessor& processor) { ProcessorDefaults::resetAll (processor); }
+    inline void resetToDefaults (VEXDrumAudioProcessor& processor) { tavro::ProcessorDefaults::resetAll (processor); }
 
     inline void setPlain (VEXDrumAudioProcessor& processor, const juce::String& id, float value)
     {

@@ -1,6 +1,18 @@
 #include "engine/ParameterSet.h"
 
-const juce::String ParameterSet::parameterStrs[ParameterSet::numStepValues] = {
-    "Level", "Pan", "Frequency Start", "Frequency End", "Ratio", "Speed",
-    "Wave", "Feedback", "Release 1", "Release 2", "Algorithm"
-};
+#include "engine/VoiceSettings.h"
+
+namespace
+{
+    std::array<juce::String, ParameterSet::numStepValues> storedNames()
+    {
+        std::array<juce::String, ParameterSet::numStepValues> names;
+
+        for (const auto& setting : tavro::voiceSettings)
+            names[(size_t) setting.index] = setting.storedName;
+
+        return names;
+    }
+}
+
+const std::array<juce::String, ParameterSet::numStepValues> ParameterSet::parameterStrs = storedNames();

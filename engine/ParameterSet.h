@@ -2,9 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+
 /** Holder of the eleven step-modulation names. Their index order is the engine's one order
     for a voice's synthesis settings: raw-value pointers, per-hit values, a step's eleven
-    modulation values and the pattern store's step properties all follow it. */
+    modulation values and the pattern store's step properties all follow it. The names come
+    from the voice settings table (VoiceSettings.h). */
 struct ParameterSet
 {
     static constexpr int numStepValues = 11;
@@ -24,5 +27,5 @@ struct ParameterSet
         algorithm
     };
 
-    static const juce::String parameterStrs[numStepValues];
+    static const std::array<juce::String, numStepValues> parameterStrs;
 };

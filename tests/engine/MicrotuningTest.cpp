@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <limits>
 
+namespace EngineTest = tavro::EngineTest;
 using EngineTest::FixedPlayHead;
 
 namespace

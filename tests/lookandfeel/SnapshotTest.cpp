@@ -31,7 +31,7 @@ namespace
 
         ~Sheet() override
         {
-            LookTest::closeMenus();
+            tavro::LookTest::closeMenus();
 
             for (auto* c : widgets)
                 c->setLookAndFeel (nullptr);
@@ -138,7 +138,7 @@ namespace
     template <typename Look>
     juce::File writeWidgetSheet (const juce::String& name)
     {
-        LookTest::MenuInParent<Look> look;
+        tavro::LookTest::MenuInParent<Look> look;
         Sheet sheet (560, 420, juce::Colour (0xff8a8a8a));
         look.parent = &sheet.menuParent;
         sheet.addChildComponent (sheet.menuParent);
@@ -256,8 +256,8 @@ namespace
     juce::File writeComboSheet()
     {
         juce::Component menuParent;
-        LookTest::MenuInParent<ComboBoxLookAndFeel> voice;
-        LookTest::MenuInParent<TrackComboBoxLookAndFeel> track;
+        tavro::LookTest::MenuInParent<ComboBoxLookAndFeel> voice;
+        tavro::LookTest::MenuInParent<TrackComboBoxLookAndFeel> track;
 
         Sheet sheet (420, 260, juce::Colour (0xff3a3a3a));
         voice.parent = &sheet.menuParent;

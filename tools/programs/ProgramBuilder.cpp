@@ -1,10 +1,12 @@
 #include "tools/programs/ProgramBuilder.h"
 
 #include "engine/ParameterIds.h"
-#include "engine/ParameterSet.h"
+#include "engine/VoiceSettings.h"
 
 namespace
 {
+    namespace Ids = tavro::ParameterIds;
+
     constexpr int numLanes = ProgramDefinition::numLanes;
     constexpr int numSteps = ProgramDefinition::numSteps;
     constexpr int numStepValues = ProgramDefinition::numStepValues;
@@ -17,43 +19,6 @@ namespace
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
     }
 
-    /** The "miscData" tree exactly as a new instance builds it; the saver fills in the values. */
-    juce::ValueTree makeNewPatternTree()
-    {
-        juce::ValueTree root ("miscData");
-
-        for (int p = 0; p < ProgramDefinition::numPatterns; ++p)
-        {
-            juce::ValueTree patternNode ("pattern" + juce::String (p + 1));
-            patternNode.setProperty ("trackspeed", 0, nullptr);
-            patternNode.setProperty ("tracklength", 0, nullptr);
-
-            for (int t = 0; t < numLanes; ++t)
-            {
-                juce::ValueTree trackNode ("track" + juce::String (t + 1));
-                trackNode.setProperty ("mask" + juce::String (t + 1), 0, nullptr);
-
-                for (int s = 0; s < numSteps; ++s)
-                {
-                    juce::ValueTree stepNode ("step" + juce::String (s + 1));
-
-                    for (const auto& name : ParameterSet::parameterStrs)
-                        stepNode.setProperty (name, 1.0, nullptr);
-
-                    stepNode.setProperty ("Time", 1.0, nullptr);
-                    stepNode.setProperty ("Skip", 1.0, nullptr);
-                    trackNode.appendChild (stepNode, nullptr);
-                }
-
-                patternNode.appendChild (trackNode, nullptr);
-            }
-
-            root.appendChild (patternNode, nullptr);
-        }
-
-        return root;
-    }
-
     void applyVoices (const ProgramDefinition& definition, juce::AudioProcessorValueTreeState& apvts)
     {
         for (int t = 0; t < numLanes; ++t)
@@ -61,42 +26,37 @@ namespace
             const int lane = t + 1;
             const auto& voice = definition.voices[(size_t) t];
 
-            for (int i = 0; i < numStepValues; ++i)
-                if (const auto& value = voice.settings[(size_t) i])
-                    setPlain (apvts, ParameterIds::voice (lane, ParameterIds::voiceSettingSuffixes[i]), *value);
+            for (const auto& setting : tavro::voiceSettings)
+                if (const auto& value = voice.settings[(size_t) setting.index])
+                    setPlain (apvts, Ids::voice (lane, setting.parameter.idSuffix), *value);
 
             if (voice.toggle)
-                setPlain (apvts, ParameterIds::voice (lane, " TOGGLE"), *voice.toggle ? 1.0f : 0.0f);
+                setPlain (apvts, Ids::voice (lane, " TOGGLE"), *voice.toggle ? 1.0f : 0.0f);
 
             if (voice.solo)
-                setPlain (apvts, ParameterIds::voice (lane, " SOLO"), *voice.solo ? 1.0f : 0.0f);
+                setPlain (apvts, Ids::voice (lane, " SOLO"), *voice.solo ? 1.0f : 0.0f);
         }
     }
 
-    void applyStore (const ProgramDefinition& definition, VEXDrumAudioProcessor& processor)
+    void applyStore (const ProgramDefinition& definition, tavro::PatternStore& store)
     {
         for (int p = 0; p < ProgramDefinition::numPatterns; ++p)
         {
             for (int t = 0; t < numLanes; ++t)
             {
                 const auto& track = definition.patterns[(size_t) p].tracks[(size_t) t];
-                const auto slice = (size_t) (p * numLanes + t);
 
-                processor.maskParams[slice]->setValue ((float) track.mask / 65535.0f);
-                processor.speedLengthParams[slice * 2]->setValue ((float) (track.speed - 1) / 9.0f);
-                processor.speedLengthParams[slice * 2 + 1]->setValue ((float) (track.length - 1) / 15.0f);
+                store.mask (p, t).setValue ((float) track.mask / 65535.0f);
+                store.speed (p, t).setValue ((float) (track.speed - 1) / 9.0f);
+                store.length (p, t).setValue ((float) (track.length - 1) / 15.0f);
 
                 for (int s = 0; s < numSteps; ++s)
                 {
-                    const auto step = slice * (size_t) numSteps + (size_t) s;
-
-                    const auto& values = track.stepValues[(size_t) s];
-
                     for (int i = 0; i < numStepValues; ++i)
-                        processor.stepParams[step * (size_t) numStepValues + (size_t) i]->setValue (values[(size_t) i]);
+                        store.stepValue (p, t, s, i).setValue (track.stepValues[(size_t) s][(size_t) i]);
 
-                    processor.timeParams[step]->setValue (track.time[(size_t) s]);
-                    processor.skipParams[step]->setValue (track.skip[(size_t) s]);
+                    store.time (p, t, s).setValue (track.time[(size_t) s]);
+                    store.skip (p, t, s).setValue (track.skip[(size_t) s]);
                 }
             }
         }
@@ -117,20 +77,20 @@ void ProgramBuilder::apply (const ProgramDefinition& definition, VEXDrumAudioPro
     applyVoices (definition, apvts);
 
     // Pattern A plays first: its tracks are the live ones.
-    setPlain (apvts, ParameterIds::pattern, 0.0f);
+    setPlain (apvts, Ids::pattern, 0.0f);
 
     for (int t = 0; t < numLanes; ++t)
     {
         const auto& track = definition.patterns[0].tracks[(size_t) t];
-        setPlain (apvts, ParameterIds::track (t + 1, " MASK"), (float) track.mask);
-        setPlain (apvts, ParameterIds::track (t + 1, " LENGTH"), (float) track.length);
-        setPlain (apvts, ParameterIds::track (t + 1, " SPEED"), (float) track.speed);
+        setPlain (apvts, Ids::track (t + 1, " MASK"), (float) track.mask);
+        setPlain (apvts, Ids::track (t + 1, " LENGTH"), (float) track.length);
+        setPlain (apvts, Ids::track (t + 1, " SPEED"), (float) track.speed);
     }
 
-    processor.patternTree = makeNewPatternTree();
+    processor.patternTree = tavro::PatternStore::createTree();
     apvts.state.appendChild (processor.patternTree, nullptr);
 
-    applyStore (definition, processor);
+    applyStore (definition, processor.patternStore);
 
     // The next audio block loads pattern A from the store, as after any state load.
     processor.activePattern.store (-1);

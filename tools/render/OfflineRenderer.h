@@ -2,7 +2,7 @@
 
 #include "engine/PluginProcessor.h"
 #include "tools/render/MidiFileSchedule.h"
-#include "tools/render/OfflinePlayHead.h"
+#include "support/OfflinePlayHead.h"
 #include "tools/render/RenderReport.h"
 #include "tools/render/RenderSettings.h"
 
@@ -37,7 +37,7 @@ private:
     juce::Result loadSound();
 
     RenderSettings settings;
-    OfflinePlayHead playHead;
+    tavro::OfflinePlayHead playHead;
     MidiFileSchedule midi;
     juce::String soundDescription { "start-up state" };
     std::unique_ptr<VEXDrumAudioProcessor> processor;
