@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PluginProcessor.h"
+#include "support/HostParameters.h"
 #include "support/ProcessorDefaults.h"
 
 #include <malloc.h>
@@ -21,15 +22,5 @@ namespace tavro::BenchSupport
     {
         const auto info = mallinfo2();
         return (double) info.uordblks + (double) info.hblkhd;
-    }
-
-    /** Every host parameter and pattern-store object to its default, so a benchmark does not
-        depend on the program a processor starts with. */
-    inline void resetToDefaults (VEXDrumAudioProcessor& processor) { tavro::ProcessorDefaults::resetAll (processor); }
-
-    inline void setPlain (VEXDrumAudioProcessor& processor, const juce::String& id, float value)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 }

@@ -18,16 +18,16 @@ namespace
         const bool mixMode = state.range (0) != 0;
 
         VEXDrumAudioProcessor processor;
-        tavro::BenchSupport::resetToDefaults (processor);
+        tavro::ProcessorDefaults::resetAll (processor);
 
         for (int lane = 1; lane <= VEXDrumAudioProcessor::numLanes; ++lane)
         {
             processor.patternStore.mask (0, lane - 1).setValue (1.0f);  // pattern 0, all 16 steps
-            tavro::BenchSupport::setPlain (processor, tavro::ParameterIds::voice (lane, " RELEASE1"), 1.0f);
-            tavro::BenchSupport::setPlain (processor, tavro::ParameterIds::voice (lane, " RELEASE2"), 1.0f);
-            tavro::BenchSupport::setPlain (processor, tavro::ParameterIds::voice (lane, " FEEDBACK"), 0.4f);
-            tavro::BenchSupport::setPlain (processor, tavro::ParameterIds::voice (lane, " SPEED"), 0.5f);
-            tavro::BenchSupport::setPlain (processor, tavro::ParameterIds::voice (lane, " ALGO"), mixMode ? 1.0f : 0.0f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " RELEASE1"), 1.0f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " RELEASE2"), 1.0f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " FEEDBACK"), 0.4f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " SPEED"), 0.5f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " ALGO"), mixMode ? 1.0f : 0.0f);
         }
 
         tavro::OfflinePlayHead playHead (120.0, sampleRate, true);

@@ -1,9 +1,10 @@
 #include "support/ActivePattern.h"
 
+#include "support/HostParameters.h"
+
 void tavro::selectActivePattern (VEXDrumAudioProcessor& processor, int pattern)
 {
-    auto* selection = processor.apvts.getParameter (tavro::ParameterIds::pattern);
-    selection->setValueNotifyingHost (selection->convertTo0to1 ((float) pattern));
+    setPlain (processor, ParameterIds::pattern, (float) pattern);
 
     juce::AudioBuffer<float> noSamples (processor.getTotalNumOutputChannels(), 0);
     juce::MidiBuffer noMidi;

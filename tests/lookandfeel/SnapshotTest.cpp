@@ -12,7 +12,10 @@
 #include "lookandfeel/SaveLookAndFeel.h"
 #include "lookandfeel/TrackComboBoxLookAndFeel.h"
 #include "lookandfeel/XLookAndFeel.h"
+#include "tests/support/TemporaryFolder.h"
 #include "LookTestSupport.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -104,10 +107,17 @@ namespace
             }
         }
 
-        auto file = snapshotFolder().getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        // Written beside its place and renamed into it, so a test run alongside never reads
+        // half a picture.
+        const tavro::TestSupport::TemporaryFolder scratch { "snapshot", snapshotFolder() };
+        const auto draft = scratch.get().getChildFile (name + ".png");
+        {
+            juce::FileOutputStream out (draft);
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+
+        const auto file = snapshotFolder().getChildFile (name + ".png");
+        ::rename (draft.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
         return file;
     }
 

@@ -7,9 +7,10 @@ namespace tavro::TestSupport
 {
     namespace
     {
-        juce::File makeUniqueFolder (const juce::String& prefix)
+        juce::File makeUniqueFolder (const juce::String& prefix, const juce::File& parent)
         {
-            auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix + "-XXXXXX").getFullPathName().toStdString();
+            const auto where = parent == juce::File() ? juce::File::getSpecialLocation (juce::File::tempDirectory) : parent;
+            auto pattern = where.getChildFile (prefix + "-XXXXXX").getFullPathName().toStdString();
 
             if (::mkdtemp (pattern.data()) == nullptr)
                 throw std::runtime_error ("mkdtemp failed for " + pattern);
@@ -18,8 +19,8 @@ namespace tavro::TestSupport
         }
     }
 
-    TemporaryFolder::TemporaryFolder (const juce::String& prefix)
-        : folder (makeUniqueFolder (prefix))
+    TemporaryFolder::TemporaryFolder (const juce::String& prefix, const juce::File& parent)
+        : folder (makeUniqueFolder (prefix, parent))
     {
     }
 

@@ -4,14 +4,15 @@
 
 namespace tavro::TestSupport
 {
-    /** A new folder under the temporary folder, made atomically with a name no other process
-        can take (mkdtemp), so tests may run in parallel, in several build trees at once.
-        Deleted with everything in it when the object goes. */
+    /** A new folder, made atomically with a name no other process can take (mkdtemp), so
+        tests may run in parallel, in several build trees at once. Deleted with everything in
+        it when the object goes. */
     class TemporaryFolder
     {
     public:
-        /** `prefix` starts the folder's name, e.g. "tavro-render". */
-        explicit TemporaryFolder (const juce::String& prefix = "tavro-test");
+        /** `prefix` starts the folder's name, e.g. "tavro-render"; the folder is made in
+            `parent`, by default the temporary folder. */
+        explicit TemporaryFolder (const juce::String& prefix = "tavro-test", const juce::File& parent = {});
         ~TemporaryFolder();
 
         const juce::File& get() const noexcept { return folder; }

@@ -7,6 +7,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/PluginProcessor.h"
 #include "support/ActivePattern.h"
+#include "support/HostParameters.h"
 
 #include <memory>
 
@@ -19,20 +20,14 @@ namespace tavro::TestSupport
     /** A new processor without microtuning, holding the default program. */
     std::unique_ptr<VEXDrumAudioProcessor> makeProcessor();
 
-    juce::RangedAudioParameter& hostParameter (VEXDrumAudioProcessor& processor, const juce::String& id);
-
-    /** Sets a host parameter to a plain value as a host does (notifying). */
-    void setPlain (VEXDrumAudioProcessor& processor, const juce::String& id, float plain);
-    void setPlain (juce::RangedAudioParameter& parameter, float plain);
-
-    /** A parameter's value in its own units. */
-    float plainOf (const juce::RangedAudioParameter& parameter);
-
     /** The plain value of an integer store object or host parameter. */
     int intValue (const juce::RangedAudioParameter& parameter);
 
     /** The raw value the engine reads for a host parameter. */
     float rawValue (VEXDrumAudioProcessor& processor, const juce::String& id);
 
+    using tavro::hostParameter;
+    using tavro::plainOf;
     using tavro::selectActivePattern;
+    using tavro::setPlain;
 } // namespace tavro::TestSupport

@@ -2,6 +2,7 @@
 
 #include "engine/ParameterIds.h"
 #include "engine/VoiceSettings.h"
+#include "support/HostParameters.h"
 
 namespace
 {
@@ -11,15 +12,9 @@ namespace
     constexpr int numSteps = ProgramDefinition::numSteps;
     constexpr int numStepValues = ProgramDefinition::numStepValues;
 
-    void setPlain (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float plain)
-    {
-        auto* parameter = apvts.getParameter (id);
-        jassert (parameter != nullptr);
+    using tavro::setPlain;
 
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-    }
-
-    void applyVoices (const ProgramDefinition& definition, juce::AudioProcessorValueTreeState& apvts)
+    void applyVoices (const ProgramDefinition& definition, VEXDrumAudioProcessor& processor)
     {
         for (int t = 0; t < numLanes; ++t)
         {
@@ -28,13 +23,13 @@ namespace
 
             for (const auto& setting : tavro::voiceSettings)
                 if (const auto& value = voice.settings[(size_t) setting.index])
-                    setPlain (apvts, Ids::voice (lane, setting.parameter.idSuffix), *value);
+                    setPlain (processor, Ids::voice (lane, setting.parameter.idSuffix), *value);
 
             if (voice.toggle)
-                setPlain (apvts, Ids::voice (lane, " TOGGLE"), *voice.toggle ? 1.0f : 0.0f);
+                setPlain (processor, Ids::voice (lane, " TOGGLE"), *voice.toggle ? 1.0f : 0.0f);
 
             if (voice.solo)
-                setPlain (apvts, Ids::voice (lane, " SOLO"), *voice.solo ? 1.0f : 0.0f);
+                setPlain (processor, Ids::voice (lane, " SOLO"), *voice.solo ? 1.0f : 0.0f);
         }
     }
 
@@ -74,17 +69,17 @@ void ProgramBuilder::apply (const ProgramDefinition& definition, VEXDrumAudioPro
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
-    applyVoices (definition, apvts);
+    applyVoices (definition, processor);
 
     // Pattern A plays first: its tracks are the live ones.
-    setPlain (apvts, Ids::pattern, 0.0f);
+    setPlain (processor, Ids::pattern, 0.0f);
 
     for (int t = 0; t < numLanes; ++t)
     {
         const auto& track = definition.patterns[0].tracks[(size_t) t];
-        setPlain (apvts, Ids::track (t + 1, " MASK"), (float) track.mask);
-        setPlain (apvts, Ids::track (t + 1, " LENGTH"), (float) track.length);
-        setPlain (apvts, Ids::track (t + 1, " SPEED"), (float) track.speed);
+        setPlain (processor, Ids::track (t + 1, " MASK"), (float) track.mask);
+        setPlain (processor, Ids::track (t + 1, " LENGTH"), (float) track.length);
+        setPlain (processor, Ids::track (t + 1, " SPEED"), (float) track.speed);
     }
 
     processor.patternTree = tavro::PatternStore::createTree();
