@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace tavro;
+
 namespace
 {
     constexpr double sampleRate = 48000.0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavro;
 using namespace tavro::RenderTestSupport;
 
 namespace

@@ -1,5 +1,7 @@
 #include "RenderTestSupport.h"
 
+#include "tests/support/Onsets.h"
+
 namespace tavro::RenderTestSupport
 {
     juce::AudioBuffer<float> readWav (const juce::File& file, double* sampleRate)
@@ -21,25 +23,7 @@ namespace tavro::RenderTestSupport
 
     std::vector<int> onsets (const juce::AudioBuffer<float>& audio, int channel, int minSilence)
     {
-        std::vector<int> result;
-        const float* x = audio.getReadPointer (channel);
-        int zeros = minSilence;  // the start of the file counts as silence
-
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            if (x[i] == 0.0f)
-            {
-                ++zeros;
-                continue;
-            }
-
-            if (zeros >= minSilence)
-                result.push_back (i);
-
-            zeros = 0;
-        }
-
-        return result;
+        return TestSupport::onsets (audio.getReadPointer (channel), audio.getNumSamples(), minSilence);
     }
 
     void storeTrack (VEXDrumAudioProcessor& processor, int pattern, int lane, int mask, int speed, int length)

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace tavro;
+
 namespace
 {
     namespace ParameterIds = tavro::ParameterIds;

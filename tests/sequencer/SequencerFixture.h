@@ -5,6 +5,7 @@
 // program), a renderer that records what each sample was clocked at, onset detection and a
 // plain reference of the step clock's arithmetic.
 
+#include "tests/support/Onsets.h"
 #include "tests/support/TestProcessor.h"
 
 #include <array>
@@ -252,24 +253,7 @@ namespace tavro::SequencerTesting
         zeros (or at the start). Hits of the plain voices end in exact zeros. */
     inline std::vector<int> onsets (const std::vector<float>& x, int begin = 0, int minSilence = 8)
     {
-        std::vector<int> found;
-        int zeros = minSilence;
-
-        for (int i = begin; i < (int) x.size(); ++i)
-        {
-            if (x[(size_t) i] == 0.0f)
-            {
-                ++zeros;
-                continue;
-            }
-
-            if (zeros >= minSilence)
-                found.push_back (i);
-
-            zeros = 0;
-        }
-
-        return found;
+        return TestSupport::onsets (x.data(), (int) x.size(), minSilence, begin);
     }
 
     //==============================================================================
