@@ -88,8 +88,8 @@ namespace tavro
                 continue;
             }
 
-            static const juce::StringArray withValue{"--program", "--state",       "--midi",       "--bars",
-                                                     "--tempo",   "--sample-rate", "--block-size", "--out"};
+            static const juce::StringArray withValue { "--program", "--state",       "--midi",       "--bars",
+                                                       "--tempo",   "--sample-rate", "--block-size", "--out" };
 
             if (! withValue.contains (option))
                 return juce::Result::fail ("unknown option '" + option + "'");
