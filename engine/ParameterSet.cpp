@@ -4,15 +4,15 @@
 
 namespace
 {
-    std::array<juce::String, ParameterSet::numStepValues> storedNames()
+    juce::String storedName (ParameterSet::Index index)
     {
-        std::array<juce::String, ParameterSet::numStepValues> names;
-
-        for (const auto& setting : tavro::voiceSettings)
-            names[(size_t) setting.index] = setting.storedName;
-
-        return names;
+        return tavro::voiceSettingAt (index).storedName;
     }
 }
 
-const std::array<juce::String, ParameterSet::numStepValues> ParameterSet::parameterStrs = storedNames();
+// Built from the voice settings table, in index order.
+const juce::String ParameterSet::parameterStrs[ParameterSet::numStepValues] = {
+    storedName (level), storedName (pan), storedName (frequencyStart), storedName (frequencyEnd),
+    storedName (ratio), storedName (speed), storedName (wave), storedName (feedback),
+    storedName (release1), storedName (release2), storedName (algorithm)
+};

@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <array>
-
 /** Holder of the eleven step-modulation names. Their index order is the engine's one order
     for a voice's synthesis settings: raw-value pointers, per-hit values, a step's eleven
     modulation values and the pattern store's step properties all follow it. The names come
@@ -27,5 +25,5 @@ struct ParameterSet
         algorithm
     };
 
-    static const std::array<juce::String, numStepValues> parameterStrs;
+    static const juce::String parameterStrs[numStepValues];
 };

@@ -204,7 +204,7 @@ TEST (SharedTables, VoiceSettingsTableGivesTodaysIdentifiersAndClipboardOrder)
     for (int i = 0; i < ParameterSet::numStepValues; ++i)
     {
         EXPECT_STREQ (tavro::voiceSettingAt (i).parameter.idSuffix, inIndexOrder[i]) << i;
-        EXPECT_EQ (juce::String (tavro::voiceSettingAt (i).storedName), ParameterSet::parameterStrs[(size_t) i]) << i;
+        EXPECT_EQ (juce::String (tavro::voiceSettingAt (i).storedName), ParameterSet::parameterStrs[i]) << i;
 
         for (int lane = 1; lane <= 6; ++lane)
             EXPECT_EQ (processor.voices[lane - 1].paramValues[i],

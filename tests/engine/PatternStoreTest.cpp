@@ -124,7 +124,7 @@ TEST_F (PatternStoreTest, ANewTreeHoldsTheStartingValuesOfTheSavedFormat)
 
                 for (int i = 0; i < 13; ++i)
                 {
-                    const auto name = i < 11 ? ParameterSet::parameterStrs[(size_t) i] : juce::String (i == 11 ? "Time" : "Skip");
+                    const auto name = i < 11 ? ParameterSet::parameterStrs[i] : juce::String (i == 11 ? "Time" : "Skip");
                     ASSERT_EQ (step.getPropertyName (i).toString(), name);
                     ASSERT_TRUE (step[step.getPropertyName (i)].isDouble());
                     ASSERT_EQ ((double) step[step.getPropertyName (i)], 1.0);

@@ -46,7 +46,7 @@ namespace
         juce::ValueTree node ("step" + juce::String (step + 1));
 
         for (int i = 0; i < numValues; ++i)
-            node.setProperty (ParameterSet::parameterStrs[(size_t) i], (double) store.stepValue (pattern, track, step, i).getValue(), nullptr);
+            node.setProperty (ParameterSet::parameterStrs[i], (double) store.stepValue (pattern, track, step, i).getValue(), nullptr);
 
         node.setProperty ("Time", (double) store.time (pattern, track, step).getValue(), nullptr);
         node.setProperty ("Skip", (double) store.skip (pattern, track, step).getValue(), nullptr);
