@@ -9,7 +9,6 @@ namespace tavro::ParameterIds
 {
     inline constexpr int numLanes = 6;
     inline constexpr int paramsPerLane = 16;
-    inline constexpr int numHostParameters = 1 + numLanes * paramsPerLane;
 
     inline const juce::String pattern { "PATTERN" };
 
