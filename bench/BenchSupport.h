@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/PluginProcessor.h"
-#include "tools/render/ProcessorDefaults.h"
+#include "support/HostParameters.h"
+#include "support/ProcessorDefaults.h"
 
 #include <malloc.h>
 #include <time.h>
 
-namespace BenchSupport
+namespace tavro::BenchSupport
 {
     /** CPU time of the calling thread, in nanoseconds. */
     inline double threadCpuNanoseconds() noexcept
@@ -21,15 +22,5 @@ namespace BenchSupport
     {
         const auto info = mallinfo2();
         return (double) info.uordblks + (double) info.hblkhd;
-    }
-
-    /** Every host parameter and pattern-store object to its default, so a benchmark does not
-        depend on the program a processor starts with. */
-    inline void resetToDefaults (VEXDrumAudioProcessor& processor) { ProcessorDefaults::resetAll (processor); }
-
-    inline void setPlain (VEXDrumAudioProcessor& processor, const juce::String& id, float value)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 }

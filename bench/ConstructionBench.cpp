@@ -15,13 +15,13 @@ namespace
         for (auto _ : state)
         {
             state.PauseTiming();
-            const double before = BenchSupport::heapBytesInUse();
+            const double before = tavro::BenchSupport::heapBytesInUse();
             state.ResumeTiming();
 
             auto processor = std::make_unique<VEXDrumAudioProcessor>();
 
             state.PauseTiming();
-            const double kept = BenchSupport::heapBytesInUse() - before;
+            const double kept = tavro::BenchSupport::heapBytesInUse() - before;
             keptBytes += kept;
             if (firstKeptBytes < 0.0)
                 firstKeptBytes = kept;

@@ -5,7 +5,7 @@
 
 #include "bench/BenchSupport.h"
 #include "editor/PluginEditor.h"
-#include "tests/editor/RepaintRecorder.h"
+#include "support/RepaintRecorder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +97,7 @@ namespace
     {
         SettledWindow window;
         auto& editor = window.editor;
-        auto* recorder = new EditorTesting::RepaintRecorder (editor);
+        auto* recorder = new tavro::RepaintRecorder (editor);
         juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
         int step = 0;
 

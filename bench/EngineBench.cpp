@@ -4,7 +4,7 @@
 // of audio per second of CPU).
 
 #include "bench/BenchSupport.h"
-#include "tools/render/OfflinePlayHead.h"
+#include "support/OfflinePlayHead.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,19 +18,19 @@ namespace
         const bool mixMode = state.range (0) != 0;
 
         VEXDrumAudioProcessor processor;
-        BenchSupport::resetToDefaults (processor);
+        tavro::ProcessorDefaults::resetAll (processor);
 
         for (int lane = 1; lane <= VEXDrumAudioProcessor::numLanes; ++lane)
         {
-            processor.maskParams[(size_t) lane - 1]->setValue (1.0f);  // pattern 0, all 16 steps
-            BenchSupport::setPlain (processor, ParameterIds::voice (lane, " RELEASE1"), 1.0f);
-            BenchSupport::setPlain (processor, ParameterIds::voice (lane, " RELEASE2"), 1.0f);
-            BenchSupport::setPlain (processor, ParameterIds::voice (lane, " FEEDBACK"), 0.4f);
-            BenchSupport::setPlain (processor, ParameterIds::voice (lane, " SPEED"), 0.5f);
-            BenchSupport::setPlain (processor, ParameterIds::voice (lane, " ALGO"), mixMode ? 1.0f : 0.0f);
+            processor.patternStore.mask (0, lane - 1).setValue (1.0f);  // pattern 0, all 16 steps
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " RELEASE1"), 1.0f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " RELEASE2"), 1.0f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " FEEDBACK"), 0.4f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " SPEED"), 0.5f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " ALGO"), mixMode ? 1.0f : 0.0f);
         }
 
-        OfflinePlayHead playHead (120.0, sampleRate, true);
+        tavro::OfflinePlayHead playHead (120.0, sampleRate, true);
         processor.setNonRealtime (false);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -49,7 +49,7 @@ namespace
         for (int i = 0; i < 50; ++i)
             runBlock();
 
-        const double start = BenchSupport::threadCpuNanoseconds();
+        const double start = tavro::BenchSupport::threadCpuNanoseconds();
 
         for (auto _ : state)
         {
@@ -57,7 +57,7 @@ namespace
             benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
         }
 
-        const double cpuNs = BenchSupport::threadCpuNanoseconds() - start;
+        const double cpuNs = tavro::BenchSupport::threadCpuNanoseconds() - start;
         const double samples = (double) state.iterations() * blockSize;
 
         int sounding = 0;

@@ -4,6 +4,7 @@
 
 #include "bench/BenchSupport.h"
 #include "engine/StateBlobValidator.h"
+#include "support/ActivePattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +21,13 @@ namespace
         for (auto* parameter : processor.getParameters())
             parameter->setValueNotifyingHost (random.nextFloat());
 
-        for (auto* store : { &processor.stepParams, &processor.timeParams, &processor.skipParams,
-                             &processor.maskParams, &processor.speedLengthParams })
-            for (auto& p : *store)
-                p->setValue (random.nextFloat());
+        tavro::selectActivePattern (processor, 4);
 
-        processor.activePattern.store (4);
+        auto& store = processor.patternStore;
+
+        for (auto* objects : { &store.stepParams, &store.timeParams, &store.skipParams, &store.maskParams, &store.speedLengthParams })
+            for (auto& p : *objects)
+                p->setValue (random.nextFloat());
     }
 
     juce::MemoryBlock savedState (VEXDrumAudioProcessor& processor)
@@ -71,9 +73,9 @@ namespace
             const auto& blob = blobs[which];
             which ^= 1;
 
-            const double before = BenchSupport::heapBytesInUse();
+            const double before = tavro::BenchSupport::heapBytesInUse();
             processor.setStateInformation (blob.getData(), (int) blob.getSize());
-            keptBytes = BenchSupport::heapBytesInUse() - before;
+            keptBytes = tavro::BenchSupport::heapBytesInUse() - before;
         }
 
         state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) blobs[0].getSize());

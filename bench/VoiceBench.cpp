@@ -37,7 +37,7 @@ namespace
         constexpr int samplesPerIteration = 4096;
         float sink = 0.0f;
 
-        const double start = BenchSupport::threadCpuNanoseconds();
+        const double start = tavro::BenchSupport::threadCpuNanoseconds();
 
         for (auto _ : state)
         {
@@ -54,7 +54,7 @@ namespace
         }
 
         const double samples = (double) state.iterations() * samplesPerIteration;
-        state.counters["ns_per_sample"] = (BenchSupport::threadCpuNanoseconds() - start) / samples;
+        state.counters["ns_per_sample"] = (tavro::BenchSupport::threadCpuNanoseconds() - start) / samples;
         state.SetItemsProcessed ((int64_t) samples);
         state.SetLabel (mixMode ? "mix" : "FM");
     }

@@ -71,7 +71,7 @@ namespace VEX
             const auto* timeSlice = clock.activeTimeParams.load();
 
             const float modulation = stepSlice != nullptr
-                                         ? juce::jlimit (0.0f, 1.0f, stepSlice[s * ParameterSet::numStepValues + ParameterSet::frequencyStart]->getValue())
+                                         ? juce::jlimit (0.0f, 1.0f, stepSlice[tavro::PatternStore::stepValueInTrack (s, ParameterSet::frequencyStart)]->getValue())
                                          : 0.0f;
             const float offset = timeSlice != nullptr ? timeSlice[s]->getValue() * stepTicks : 0.0f;
 

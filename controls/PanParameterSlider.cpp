@@ -1,7 +1,17 @@
 #include "controls/PanParameterSlider.h"
 
+#include "lookandfeel/LumetaLookAndFeel.h"
+
+#include <typeinfo>
+
 namespace VEX
 {
+    PanParameterSlider::PanParameterSlider()
+    {
+        // The look draws no value arc for this exact class: its ring starts at 12 o'clock.
+        getProperties().set (LumetaLookAndFeel::ownRingClassProperty, juce::String (typeid (PanParameterSlider).name()));
+    }
+
     PanParameterSlider::~PanParameterSlider() = default;
 
     void PanParameterSlider::drawRotarySliderRing (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -9,7 +9,7 @@ namespace VEX
     class PanParameterSlider : public ParameterSlider
     {
     public:
-        PanParameterSlider() = default;
+        PanParameterSlider();
         ~PanParameterSlider() override;
 
         void drawRotarySliderRing (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

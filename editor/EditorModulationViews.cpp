@@ -98,7 +98,7 @@ void VEXDrumAudioProcessorEditor::showTriggerView (int t)
     }
 
     // The dice and clear write the live mask and the selected pattern's stored mask alike.
-    auto& liveMask = *audioProcessor.apvts.getParameter (ParameterIds::track (n, " MASK"));
+    auto& liveMask = *audioProcessor.apvts.getParameter (tavro::ParameterIds::track (n, " MASK"));
     const tavro::StoreAccess store (audioProcessor);
 
     randomizerAttachments[t][0] = std::make_unique<VEX::RandomizerAttachment> (

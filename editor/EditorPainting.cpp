@@ -35,7 +35,7 @@ void VEXDrumAudioProcessorEditor::paint (juce::Graphics& g)
 
     // The face of the pattern drag-out button. The oval is wider than tall, so it fills the
     // width and sits in the middle vertically.
-    IconDrawing::drawRecoloured (g, BinaryData::vex_oval_svg, BinaryData::vex_oval_svgSize, opaque (Lumeta::Theme::borderColour),
+    tavro::IconDrawing::drawRecoloured (g, BinaryData::vex_oval_svg, BinaryData::vex_oval_svgSize, opaque (Lumeta::Theme::borderColour),
                                  mapping.toWindowFloat (tavro::EditorLayout::patternDragButton));
 
     paintNumbers (g, mapping);

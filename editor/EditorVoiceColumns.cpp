@@ -86,7 +86,7 @@ void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
             slider.addListener (knob.readOut);
         }
 
-        knob.attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, ParameterIds::voice (n, knob.suffix), slider);
+        knob.attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, tavro::ParameterIds::voice (n, knob.suffix), slider);
     }
 
     juce::Component* const shown[] = { &levelSliders[i],     &panSliders[i],      &freqStartLabels[i], &freqEndLabels[i],
@@ -101,7 +101,7 @@ void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
     algo.setEditableText (false);
     algo.setLookAndFeel (&comboBoxLookAndFeel);
     addAndMakeVisible (algo);
-    algoAttachments[i] = std::make_unique<ComboBoxAttachment> (audioProcessor.apvts, ParameterIds::voice (n, " ALGO"), algo);
+    algoAttachments[i] = std::make_unique<ComboBoxAttachment> (audioProcessor.apvts, tavro::ParameterIds::voice (n, " ALGO"), algo);
 
     // Its look draws nothing: the painted column number is its face.
     auto& voice = voiceButtons[i];
@@ -115,7 +115,7 @@ void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
     solo.setClickingTogglesState (true);
     solo.setButtonText ("S");
     addAndMakeVisible (solo);
-    soloAttachments[i] = std::make_unique<ButtonAttachment> (audioProcessor.apvts, ParameterIds::voice (n, " SOLO"), solo);
+    soloAttachments[i] = std::make_unique<ButtonAttachment> (audioProcessor.apvts, tavro::ParameterIds::voice (n, " SOLO"), solo);
 
     // "M" on means the lane sounds; with the solo button's colours crossed over, a muted lane's
     // "M" looks like a lit "S".
@@ -127,5 +127,5 @@ void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
     mute.setColour (juce::TextButton::textColourOnId, solo.findColour (juce::TextButton::textColourOffId, false));
     mute.setButtonText ("M");
     addAndMakeVisible (mute);
-    toggleAttachments[i] = std::make_unique<ButtonAttachment> (audioProcessor.apvts, ParameterIds::voice (n, " TOGGLE"), mute);
+    toggleAttachments[i] = std::make_unique<ButtonAttachment> (audioProcessor.apvts, tavro::ParameterIds::voice (n, " TOGGLE"), mute);
 }

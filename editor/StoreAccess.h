@@ -8,8 +8,7 @@ namespace tavro
 {
     /** The window's one way into the pattern store: the objects its step views bind, the live
         tracks it writes back before a copy, paste or clear, and the trees of its track and
-        pattern copies. Every index formula and tree walk of the window is here and nowhere
-        else. Patterns 0 to 15, tracks 0 to 5, steps 0 to 15, step values 0 to 10; callers
+        pattern copies, all through the processor's PatternStore. Patterns 0 to 15, tracks 0 to 5, steps 0 to 15, step values 0 to 10; callers
         pass valid indices. Message thread. */
     class StoreAccess
     {
@@ -39,9 +38,6 @@ namespace tavro
         juce::ValueTree makePatternClipboard (int pattern) const;
 
     private:
-        /** The mask under `maskName`, speed, length and the step nodes, as normalised doubles. */
-        void writeTrack (int pattern, int track, juce::ValueTree& node, const juce::Identifier& maskName) const;
-
         VEXDrumAudioProcessor& processor;
     };
 } // namespace tavro

@@ -57,30 +57,26 @@ void VEXDrumAudioProcessor::switchPattern (int newPattern)
 
     if (old >= 0)
     {
-        for (int t = 0; t < numLanes; ++t)
-            maskParams[(size_t) (old * numLanes + t)]->setValue (liveTracks[t].mask->getValue());
-
+        storeLiveMasks (old);
         saveTrackMisc (old);
     }
 
     activePattern.store (newPattern);
 
-    auto setAndNotify = [] (juce::RangedAudioParameter* live, const ParamSlot& stored)
+    auto setAndNotify = [] (juce::RangedAudioParameter* live, const juce::RangedAudioParameter& stored)
     {
-        const float value = stored->getValue();
+        const float value = stored.getValue();
         live->setValue (value);
         live->sendValueChangedMessageToListeners (value);
     };
 
-    const auto base = (size_t) (newPattern * numLanes);
-
     for (int t = 0; t < numLanes; ++t)
-        setAndNotify (liveTracks[t].mask, maskParams[base + (size_t) t]);
+        setAndNotify (liveTracks[t].mask, patternStore.mask (newPattern, t));
 
     for (int t = 0; t < numLanes; ++t)
     {
-        setAndNotify (liveTracks[t].speed, speedLengthParams[(base + (size_t) t) * 2]);
-        setAndNotify (liveTracks[t].length, speedLengthParams[(base + (size_t) t) * 2 + 1]);
+        setAndNotify (liveTracks[t].speed, patternStore.speed (newPattern, t));
+        setAndNotify (liveTracks[t].length, patternStore.length (newPattern, t));
     }
 
     pointTrackManagersAt (newPattern);

@@ -5,10 +5,10 @@
 #include <memory>
 
 /** The voice interface the step clocks drive. */
-class DrumVoiceBase : public juce::ReferenceCountedObject
+class DrumVoiceBase
 {
 public:
-    ~DrumVoiceBase() override = default;
+    virtual ~DrumVoiceBase() = default;
 
     /** Host sample rate; called from prepareToPlay, before any hit. */
     virtual void prepare (double sampleRate) = 0;

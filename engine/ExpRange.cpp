@@ -67,14 +67,3 @@ float ExpMapping::toNormalised (float start, float end, float v) const noexcept
     const float errorAbove = fromNormalised (start, end, above) - v;
     return errorBelow < errorAbove ? below : above;
 }
-
-juce::NormalisableRange<float> getNormalisableRangeExp (float min, float max, float base)
-{
-    const ExpMapping mapping (min, max, base);
-
-    return { min,
-             max,
-             [mapping] (float start, float end, float x) { return mapping.fromNormalised (start, end, x); },
-             [mapping] (float start, float end, float v) { return mapping.toNormalised (start, end, v); },
-             [] (float start, float end, float v) { return std::max (std::min (v, end), start); } };
-}

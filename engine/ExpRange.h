@@ -1,7 +1,5 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 /** The exponential value mapping shared by the frequency and release parameters, the
     per-step frequency modulation and the MIDI export.
 
@@ -25,6 +23,3 @@ struct ExpMapping
 
     float a, b, base;
 };
-
-/** Builds a NormalisableRange from min to max on the mapping above (no interval). */
-juce::NormalisableRange<float> getNormalisableRangeExp (float min, float max, float base);

@@ -3,17 +3,7 @@
 
 #include "engine/PluginProcessor.h"
 
-#if __has_include(<BinaryData.h>)
- #include <BinaryData.h>
-#else
-// Until the resource table is wired into the build.
-namespace BinaryData
-{
-    inline const char* namedResourceList[] = { nullptr };
-    inline const int namedResourceListSize = 0;
-    inline const char* getNamedResource (const char*, int& size) { size = 0; return nullptr; }
-}
-#endif
+#include <BinaryData.h>
 
 namespace
 {

@@ -3,12 +3,12 @@
 #include <juce_core/juce_core.h>
 
 /** Host parameter identifiers. They are also the keys of the saved state, so the spelling
-    is part of the file format. Lanes are numbered 1 to 6. */
-namespace ParameterIds
+    is part of the file format. Lanes are numbered 1 to 6; the suffixes are in the lane's
+    parameter rows (ParameterLayout.cpp) and the voice settings table (VoiceSettings.h). */
+namespace tavro::ParameterIds
 {
     inline constexpr int numLanes = 6;
     inline constexpr int paramsPerLane = 16;
-    inline constexpr int numHostParameters = 1 + numLanes * paramsPerLane;
 
     inline const juce::String pattern { "PATTERN" };
 
@@ -17,10 +17,4 @@ namespace ParameterIds
 
     /** "ACTIVE TRACK " + lane + suffix, as in "ACTIVE TRACK 1 MASK". */
     inline juce::String track (int lane, const char* suffix) { return "ACTIVE TRACK " + juce::String (lane) + suffix; }
-
-    /** Voice identifier suffixes in step-modulation index order (ParameterSet::parameterStrs). */
-    inline constexpr const char* voiceSettingSuffixes[11] = {
-        " LEVEL", " PAN", " FREQUENCY START", " FREQUENCY END", " RATIO", " SPEED",
-        " WAVE", " FEEDBACK", " RELEASE1", " RELEASE2", " ALGO"
-    };
-}
+} // namespace tavro::ParameterIds

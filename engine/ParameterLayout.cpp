@@ -1,66 +1,46 @@
-#include "engine/ExpRange.h"
+#include "engine/ExpParameterRange.h"
 #include "engine/PluginProcessor.h"
+#include "engine/VoiceSettings.h"
 
 namespace
 {
-    enum class Kind
-    {
-        toggle,     // bool
-        unit,       // float 0..1, step 0.01
-        frequency,  // exponential 20..3001 Hz
-        release,    // exponential, bottom 0.010895 s
-        integer
+    using tavro::ParameterKind;
+    using tavro::ParameterRow;
+
+    // A lane's sixteen parameters in creation order: these two switches, the eleven voice
+    // settings, then the track rows. The order (not the identifiers) is what hosts see as
+    // parameter indices: "PATTERN" is 0, row r of lane n is 16 (n - 1) + r.
+    constexpr ParameterRow switchRows[] = {
+        { " TOGGLE", " Toggle", ParameterKind::toggle, 0, 1, 1 },
+        { " SOLO", " Solo", ParameterKind::toggle, 0, 1, 0 },
     };
 
-    struct LaneRow
-    {
-        bool isTrack;          // "ACTIVE TRACK " prefix instead of "VOICE"
-        const char* idSuffix;
-        const char* nameSuffix;
-        Kind kind;
-        float min, max, defaultValue;
+    // "ACTIVE TRACK " + lane + suffix; the mask's display name is "Track " + lane alone.
+    constexpr ParameterRow trackRows[] = {
+        { " MASK", "", ParameterKind::integer, 0, 65535, 0 },
+        { " LENGTH", " Length", ParameterKind::integer, 1, 16, 8 },
+        { " SPEED", " Speed", ParameterKind::integer, 1, 10, 7 },
     };
 
-    // One lane's sixteen parameters in creation order. The order (not the identifiers) is
-    // what hosts see as parameter indices: "PATTERN" is 0, row r of lane n is 16 (n - 1) + r.
-    constexpr LaneRow laneRows[] = {
-        { false, " TOGGLE", " Toggle", Kind::toggle, 0, 1, 1 },
-        { false, " SOLO", " Solo", Kind::toggle, 0, 1, 0 },
-        { false, " LEVEL", " Level", Kind::unit, 0, 1, 0.5f },
-        { false, " PAN", " Pan", Kind::unit, 0, 1, 0.5f },
-        { false, " FREQUENCY START", " Start Frequency", Kind::frequency, 20, 3001, 150 },
-        { false, " FREQUENCY END", " End Frequency", Kind::frequency, 20, 3001, 150 },
-        { false, " RATIO", " Ratio", Kind::unit, 0, 1, 0 },
-        { false, " WAVE", " Wave", Kind::unit, 0, 1, 0 },
-        { false, " FEEDBACK", " Feedback", Kind::unit, 0, 1, 0 },
-        { false, " RELEASE1", " Release 1", Kind::release, 0.0002f, 1, 0.1f },
-        { false, " RELEASE2", " Release 2", Kind::release, 0.0002f, 1, 0.1f },
-        { false, " SPEED", " Speed", Kind::unit, 0, 1, 0 },
-        { false, " ALGO", " Algorithm", Kind::integer, 0, 1, 0 },
-        { true, " MASK", "", Kind::integer, 0, 65535, 0 },
-        { true, " LENGTH", " Length", Kind::integer, 1, 16, 8 },
-        { true, " SPEED", " Speed", Kind::integer, 1, 10, 7 },
-    };
+    static_assert (std::size (switchRows) + std::size (tavro::voiceSettings) + std::size (trackRows) == tavro::ParameterIds::paramsPerLane);
 
-    static_assert (std::size (laneRows) == ParameterIds::paramsPerLane);
-
-    std::unique_ptr<juce::RangedAudioParameter> makeParameter (const juce::String& id, const juce::String& name, const LaneRow& row)
+    std::unique_ptr<juce::RangedAudioParameter> makeParameter (const juce::String& id, const juce::String& name, const ParameterRow& row)
     {
         const juce::ParameterID pid { id, 1 };
 
         switch (row.kind)
         {
-            case Kind::toggle:
+            case ParameterKind::toggle:
                 return std::make_unique<juce::AudioParameterBool> (pid, name, row.defaultValue != 0.0f);
-            case Kind::unit:
+            case ParameterKind::unit:
                 return std::make_unique<juce::AudioParameterFloat> (pid, name, row.min, row.max, row.defaultValue);
-            case Kind::frequency:
+            case ParameterKind::frequency:
                 return std::make_unique<juce::AudioParameterFloat> (
                     pid, name, getNormalisableRangeExp (row.min, row.max, juce::MathConstants<float>::euler), row.defaultValue);
-            case Kind::release:
+            case ParameterKind::release:
                 return std::make_unique<juce::AudioParameterFloat> (
                     pid, name, getNormalisableRangeExp (row.min, row.max, 1.7f), row.defaultValue);
-            case Kind::integer:
+            case ParameterKind::integer:
             default:
                 return std::make_unique<juce::AudioParameterInt> (pid, name, (int) row.min, (int) row.max, (int) row.defaultValue);
         }
@@ -69,18 +49,26 @@ namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout VEXDrumAudioProcessor::createParams()
 {
+    namespace Ids = tavro::ParameterIds;
+
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { ParameterIds::pattern, 1 }, "Selected Pattern", 0, 15, 0));
+    layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { Ids::pattern, 1 }, "Selected Pattern", 0, 15, 0));
 
     for (int lane = 1; lane <= numLanes; ++lane)
     {
-        for (const auto& row : laneRows)
-        {
-            const auto id = row.isTrack ? ParameterIds::track (lane, row.idSuffix) : ParameterIds::voice (lane, row.idSuffix);
-            const auto name = (row.isTrack ? "Track " : "Voice ") + juce::String (lane) + row.nameSuffix;
-            layout.add (makeParameter (id, name, row));
-        }
+        const auto number = juce::String (lane);
+        auto addVoiceRow = [&] (const ParameterRow& row)
+        { layout.add (makeParameter (Ids::voice (lane, row.idSuffix), "Voice " + number + row.nameSuffix, row)); };
+
+        for (const auto& row : switchRows)
+            addVoiceRow (row);
+
+        for (const auto& setting : tavro::voiceSettings)
+            addVoiceRow (setting.parameter);
+
+        for (const auto& row : trackRows)
+            layout.add (makeParameter (Ids::track (lane, row.idSuffix), "Track " + number + row.nameSuffix, row));
     }
 
     return layout;

@@ -4,7 +4,8 @@
 
 /** Holder of the eleven step-modulation names. Their index order is the engine's one order
     for a voice's synthesis settings: raw-value pointers, per-hit values, a step's eleven
-    modulation values and the pattern store's step properties all follow it. */
+    modulation values and the pattern store's step properties all follow it. The names come
+    from the voice settings table (VoiceSettings.h). */
 struct ParameterSet
 {
     static constexpr int numStepValues = 11;

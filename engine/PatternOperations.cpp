@@ -1,96 +1,79 @@
-// Clear and paste of patterns and tracks (pattern-store objects only) and clear, copy and
-// paste of a voice (host parameters). Message thread; callers pass valid indices.
+// The processor's side of the pattern store (its tree, the copies of the live track values)
+// and the clear, copy and paste operations of the editor's menus: patterns and tracks change
+// store objects only, voices change host parameters. Message thread unless noted; callers
+// pass valid indices.
 
 #include "engine/PluginProcessor.h"
 #include "engine/StoreTreeNames.h"
+#include "engine/VoiceSettings.h"
 
 namespace
 {
-    using ParamSlot = VEXDrumAudioProcessor::ParamSlot;
-
     void setAndNotify (juce::AudioProcessorParameter& p, float value)
     {
         p.setValue (value);
         p.sendValueChangedMessageToListeners (value);
     }
-
-    float readStored (const juce::ValueTree& node, const juce::Identifier& name)
-    {
-        return (float) (double) node.getProperty (name, 0.0);
-    }
-
-    // A voice in clipboard order: the identifier suffixes without their leading blank.
-    constexpr const char* voiceSuffixes[] = { " LEVEL", " PAN", " FREQUENCY START", " FREQUENCY END", " RATIO", " WAVE",
-                                              " FEEDBACK", " RELEASE1", " RELEASE2", " SPEED", " ALGO" };
 }
 
-void VEXDrumAudioProcessor::clearTrackSlice (int pattern, int track)
+void VEXDrumAudioProcessor::createPatternTree (juce::ValueTree& tree)
 {
-    const auto slice = (size_t) (pattern * numLanes + track);
-
-    setAndNotify (*maskParams[slice], 0.0f);
-    setAndNotify (*speedLengthParams[slice * 2], 0.7f);      // speed 7
-    setAndNotify (*speedLengthParams[slice * 2 + 1], 0.5f);  // 8.5 rounds to the even 8
-
-    const auto first = slice * numSteps * ParameterSet::numStepValues;
-    for (size_t k = 0; k < (size_t) (numSteps * ParameterSet::numStepValues); ++k)
-        stepParams[first + k]->setValue (0.0f);
+    tree = tavro::PatternStore::createTree();
 }
 
-void VEXDrumAudioProcessor::pasteTrackSlice (int pattern, int track, const juce::ValueTree& source, const juce::Identifier& maskName)
+void VEXDrumAudioProcessor::saveTrackMisc (int pattern)
 {
-    const auto& names = StoreTreeNames::get();
-    const auto slice = (size_t) (pattern * numLanes + track);
+    if (pattern < 0 || pattern >= numPatterns)
+        return;
 
-    maskParams[slice]->setValue (readStored (source, maskName));
-    speedLengthParams[slice * 2]->setValue (readStored (source, names.trackSpeed));
-    speedLengthParams[slice * 2 + 1]->setValue (readStored (source, names.trackLength));
-
-    for (int k = 0; k < numSteps; ++k)
+    for (int t = 0; t < numLanes; ++t)
     {
-        const auto stepNode = source.getChildWithName (names.step[k]);
-        const auto stepIndex = slice * numSteps + (size_t) k;
-
-        for (int i = 0; i < ParameterSet::numStepValues; ++i)
-            stepParams[stepIndex * ParameterSet::numStepValues + (size_t) i]->setValue (readStored (stepNode, names.stepValue[i]));
-
-        timeParams[stepIndex]->setValue (readStored (stepNode, names.time));
-        skipParams[stepIndex]->setValue (readStored (stepNode, names.skip));
+        setAndNotify (patternStore.speed (pattern, t), liveTracks[t].speed->getValue());
+        setAndNotify (patternStore.length (pattern, t), liveTracks[t].length->getValue());
     }
+}
+
+void VEXDrumAudioProcessor::storeLiveMasks (int pattern)
+{
+    for (int t = 0; t < numLanes; ++t)
+        patternStore.mask (pattern, t).setValue (liveTracks[t].mask->getValue());
+}
+
+void VEXDrumAudioProcessor::saveStateToTree (juce::ValueTree& tree)
+{
+    if (tree.isValid())
+        patternStore.writeTree (tree);
 }
 
 void VEXDrumAudioProcessor::initPattern (int pattern)
 {
     for (int t = 0; t < numLanes; ++t)
-        clearTrackSlice (pattern, t);
+        patternStore.clearTrack (pattern, t);
 }
 
 void VEXDrumAudioProcessor::loadPattern (int pattern, juce::ValueTree& tree)
 {
-    const auto& names = StoreTreeNames::get();
-
-    for (int t = 0; t < numLanes; ++t)
-        pasteTrackSlice (pattern, t, tree.getChildWithName (names.track[t]), names.trackMask[t]);
+    patternStore.readPattern (pattern, tree);
 }
 
 void VEXDrumAudioProcessor::initTrack (int track)
 {
     const int active = activePattern.load();
     if (active >= 0)
-        clearTrackSlice (active, track);
+        patternStore.clearTrack (active, track);
 }
 
 void VEXDrumAudioProcessor::loadTrack (int track, juce::ValueTree& tree)
 {
     const int active = activePattern.load();
     if (active >= 0)
-        pasteTrackSlice (active, track, tree, StoreTreeNames::get().mask);
+        patternStore.readTrack (active, track, tree, tavro::StoreTreeNames::get().mask);
 }
 
 void VEXDrumAudioProcessor::initVoice (int voice)
 {
-    for (const auto* suffix : voiceSuffixes)
-        if (auto* p = apvts.getParameter (ParameterIds::voice (voice + 1, suffix)))
+    for (const auto& setting : tavro::voiceSettings)
+        if (auto* p = apvts.getParameter (tavro::ParameterIds::voice (voice + 1, setting.parameter.idSuffix)))
             setAndNotify (*p, p->getDefaultValue());
 }
 
@@ -99,14 +82,14 @@ void VEXDrumAudioProcessor::saveVoice (int voice, juce::ValueTree& tree)
     if (! tree.isValid())
         return;
 
-    for (const auto* suffix : voiceSuffixes)
-        if (auto* p = apvts.getParameter (ParameterIds::voice (voice + 1, suffix)))
-            tree.setProperty (juce::String (suffix + 1), (double) p->getValue(), nullptr);
+    for (const auto& setting : tavro::voiceSettings)
+        if (auto* p = apvts.getParameter (tavro::ParameterIds::voice (voice + 1, setting.parameter.idSuffix)))
+            tree.setProperty (setting.clipboardName(), (double) p->getValue(), nullptr);
 }
 
 void VEXDrumAudioProcessor::loadVoice (int voice, juce::ValueTree& tree)
 {
-    for (const auto* suffix : voiceSuffixes)
-        if (auto* p = apvts.getParameter (ParameterIds::voice (voice + 1, suffix)))
-            setAndNotify (*p, readStored (tree, juce::String (suffix + 1)));
+    for (const auto& setting : tavro::voiceSettings)
+        if (auto* p = apvts.getParameter (tavro::ParameterIds::voice (voice + 1, setting.parameter.idSuffix)))
+            setAndNotify (*p, (float) (double) tree.getProperty (setting.clipboardName(), 0.0));
 }

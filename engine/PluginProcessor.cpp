@@ -1,5 +1,7 @@
 #include "engine/PluginProcessor.h"
 
+#include "engine/VoiceSettings.h"
+
 #include <ctime>
 
 juce::AudioProcessor::BusesProperties VEXDrumAudioProcessor::sevenStereoOutputs()
@@ -37,26 +39,28 @@ VEXDrumAudioProcessor::~VEXDrumAudioProcessor()
 
 void VEXDrumAudioProcessor::wireParameterValues()
 {
+    namespace Ids = tavro::ParameterIds;
+
     for (int t = 0; t < numLanes; ++t)
     {
         const int lane = t + 1;
 
-        for (int i = 0; i < ParameterSet::numStepValues; ++i)
-            voices[t].paramValues[i] = apvts.getRawParameterValue (ParameterIds::voice (lane, ParameterIds::voiceSettingSuffixes[i]));
+        for (const auto& setting : tavro::voiceSettings)
+            voices[t].paramValues[setting.index] = apvts.getRawParameterValue (Ids::voice (lane, setting.parameter.idSuffix));
 
         auto& clock = trackManagers[t];
-        clock.maskValue = apvts.getRawParameterValue (ParameterIds::track (lane, " MASK"));
-        clock.lengthValue = apvts.getRawParameterValue (ParameterIds::track (lane, " LENGTH"));
-        clock.speedValue = apvts.getRawParameterValue (ParameterIds::track (lane, " SPEED"));
-        clock.toggleValue = apvts.getRawParameterValue (ParameterIds::voice (lane, " TOGGLE"));
-        clock.soloValue = apvts.getRawParameterValue (ParameterIds::voice (lane, " SOLO"));
+        clock.maskValue = apvts.getRawParameterValue (Ids::track (lane, " MASK"));
+        clock.lengthValue = apvts.getRawParameterValue (Ids::track (lane, " LENGTH"));
+        clock.speedValue = apvts.getRawParameterValue (Ids::track (lane, " SPEED"));
+        clock.toggleValue = apvts.getRawParameterValue (Ids::voice (lane, " TOGGLE"));
+        clock.soloValue = apvts.getRawParameterValue (Ids::voice (lane, " SOLO"));
 
-        liveTracks[t].mask = apvts.getParameter (ParameterIds::track (lane, " MASK"));
-        liveTracks[t].speed = apvts.getParameter (ParameterIds::track (lane, " SPEED"));
-        liveTracks[t].length = apvts.getParameter (ParameterIds::track (lane, " LENGTH"));
+        liveTracks[t].mask = apvts.getParameter (Ids::track (lane, " MASK"));
+        liveTracks[t].speed = apvts.getParameter (Ids::track (lane, " SPEED"));
+        liveTracks[t].length = apvts.getParameter (Ids::track (lane, " LENGTH"));
     }
 
-    patternValue = apvts.getRawParameterValue (ParameterIds::pattern);
+    patternValue = apvts.getRawParameterValue (Ids::pattern);
 }
 
 bool VEXDrumAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -103,10 +107,8 @@ void VEXDrumAudioProcessor::pointTrackManagersAt (int pattern) noexcept
 {
     for (int t = 0; t < numLanes; ++t)
     {
-        const auto slice = (size_t) (pattern * numLanes + t);
-        trackManagers[t].pointAt (&stepParams[slice * numSteps * ParameterSet::numStepValues],
-                                  &timeParams[slice * numSteps],
-                                  &skipParams[slice * numSteps]);
+        const auto slice = patternStore.trackSlice (pattern, t);
+        trackManagers[t].pointAt (slice.stepValues, slice.time, slice.skip);
     }
 }
 

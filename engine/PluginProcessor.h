@@ -4,6 +4,7 @@
 #include "engine/FMVoice.h"
 #include "engine/MtsClient.h"
 #include "engine/ParameterIds.h"
+#include "engine/PatternStore.h"
 #include "engine/TrackManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,11 +21,11 @@
 class VEXDrumAudioProcessor : public juce::AudioProcessor
 {
 public:
-    static constexpr int numLanes = ParameterIds::numLanes;
-    static constexpr int numPatterns = 16;
-    static constexpr int numSteps = 16;
+    static constexpr int numLanes = tavro::ParameterIds::numLanes;
+    static constexpr int numPatterns = tavro::PatternStore::numPatterns;
+    static constexpr int numSteps = tavro::PatternStore::numSteps;
 
-    using ParamSlot = std::shared_ptr<juce::RangedAudioParameter>;
+    using ParamSlot = tavro::PatternStore::ParamSlot;
 
     /** Message thread. `tuning` is the microtuning library to register with. */
     explicit VEXDrumAudioProcessor (const MtsTuningLibrary& tuning = MtsTuningLibrary::shared());
@@ -72,13 +73,18 @@ public:
     //==============================================================================
     // Pattern store (message thread unless noted)
 
-    /** Creates every store object and the "miscData" tree mirroring them. Constructor only. */
+    /** Makes `tree` the "miscData" tree of a new store (the store's objects exist with the
+        processor). Constructor only. */
     void createPatternTree (juce::ValueTree& tree);
 
     /** Copies the six live track speeds and lengths into `pattern` (0 to 15; anything else is
         ignored), notifying the store objects' listeners. Also called on the audio thread by
         the pattern switch. */
     void saveTrackMisc (int pattern);
+
+    /** Copies the six live "ACTIVE TRACK " masks into `pattern` (0 to 15) with setValue only:
+        no listener hears it. Audio thread (the pattern switch) or message thread. */
+    void storeLiveMasks (int pattern);
 
     /** Writes every store value into `tree`, creating missing nodes. State saver only. */
     void saveStateToTree (juce::ValueTree& tree);
@@ -123,9 +129,17 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
 
+    /** The pattern store: its objects, their index arithmetic and their value trees. */
+    tavro::PatternStore patternStore;
+
     juce::ValueTree patternTree;
 
-    std::vector<ParamSlot> stepParams, timeParams, skipParams, maskParams, speedLengthParams;
+    /** The store's five vectors under the names the editor and the tests address. */
+    std::vector<ParamSlot>& stepParams = patternStore.stepParams;
+    std::vector<ParamSlot>& timeParams = patternStore.timeParams;
+    std::vector<ParamSlot>& skipParams = patternStore.skipParams;
+    std::vector<ParamSlot>& maskParams = patternStore.maskParams;
+    std::vector<ParamSlot>& speedLengthParams = patternStore.speedLengthParams;
 
 private:
     /** The live "ACTIVE TRACK " parameters, resolved once so a pattern switch on the audio
@@ -141,10 +155,7 @@ private:
     void buildProgramList();
     void loadDefaultProgram();
     void wireParameterValues();
-    void clearTrackSlice (int pattern, int track);
-    void pasteTrackSlice (int pattern, int track, const juce::ValueTree& source, const juce::Identifier& maskName);
     void keepParametersMissingFrom (juce::ValueTree& loaded);
-    void loadStoreFromTree (const juce::ValueTree& misc);
     void pointTrackManagersAt (int pattern) noexcept;
     void switchPattern (int newPattern);
     void handleMidi (const juce::MidiBuffer& midi, int pieceStart, int pieceEnd, int blockLength) noexcept;

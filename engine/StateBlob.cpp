@@ -15,11 +15,6 @@ namespace
     const juce::Identifier valueProperty { "value" };
     const juce::Identifier versionProperty { "version" };
     const juce::String stateVersion { "1.3.3" };
-
-    float readStored (const juce::ValueTree& node, const juce::Identifier& name)
-    {
-        return (float) (double) node.getProperty (name, 0.0);
-    }
 }
 
 void VEXDrumAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -31,16 +26,14 @@ void VEXDrumAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     if (active >= 0 && active < numPatterns)
     {
-        for (int t = 0; t < numLanes; ++t)
-            maskParams[(size_t) (active * numLanes + t)]->setValue (liveTracks[t].mask->getValue());
-
+        storeLiveMasks (active);
         saveTrackMisc (active);
     }
 
     saveStateToTree (patternTree);
 
     auto root = apvts.state;
-    const auto firstMisc = root.getChildWithName (StoreTreeNames::get().miscData);
+    const auto firstMisc = root.getChildWithName (tavro::StoreTreeNames::get().miscData);
 
     if (firstMisc.isValid() && firstMisc != patternTree)
         root.removeChild (firstMisc, nullptr);
@@ -77,12 +70,12 @@ void VEXDrumAudioProcessor::setStateInformation (const void* data, int sizeInByt
     keepParametersMissingFrom (loaded);
     apvts.replaceState (loaded);
 
-    const auto misc = apvts.state.getChildWithName (StoreTreeNames::get().miscData);
+    const auto misc = apvts.state.getChildWithName (tavro::StoreTreeNames::get().miscData);
 
     if (misc.isValid())
     {
         patternTree = misc;
-        loadStoreFromTree (misc);
+        patternStore.readTree (misc);
     }
 
     activePattern.store (-1);
@@ -110,38 +103,5 @@ void VEXDrumAudioProcessor::keepParametersMissingFrom (juce::ValueTree& loaded)
         node.setProperty (idProperty, p->paramID, nullptr);
         node.setProperty (valueProperty, (double) p->convertFrom0to1 (p->getValue()), nullptr);
         loaded.appendChild (node, nullptr);
-    }
-}
-
-void VEXDrumAudioProcessor::loadStoreFromTree (const juce::ValueTree& misc)
-{
-    // A missing node or property reads as 0: the object's minimum.
-    const auto& names = StoreTreeNames::get();
-
-    for (int p = 0; p < numPatterns; ++p)
-    {
-        const auto patternNode = misc.getChildWithName (names.pattern[p]);
-
-        for (int t = 0; t < numLanes; ++t)
-        {
-            const auto slice = (size_t) (p * numLanes + t);
-            const auto trackNode = patternNode.getChildWithName (names.track[t]);
-
-            maskParams[slice]->setValue (readStored (trackNode, names.trackMask[t]));
-            speedLengthParams[slice * 2]->setValue (readStored (trackNode, names.trackSpeed));
-            speedLengthParams[slice * 2 + 1]->setValue (readStored (trackNode, names.trackLength));
-
-            for (int s = 0; s < numSteps; ++s)
-            {
-                const auto stepIndex = slice * numSteps + (size_t) s;
-                const auto stepNode = trackNode.getChildWithName (names.step[s]);
-
-                for (int i = 0; i < ParameterSet::numStepValues; ++i)
-                    stepParams[stepIndex * ParameterSet::numStepValues + (size_t) i]->setValue (readStored (stepNode, names.stepValue[i]));
-
-                timeParams[stepIndex]->setValue (readStored (stepNode, names.time));
-                skipParams[stepIndex]->setValue (readStored (stepNode, names.skip));
-            }
-        }
     }
 }

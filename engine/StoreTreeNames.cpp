@@ -1,5 +1,8 @@
 #include "engine/StoreTreeNames.h"
 
+namespace tavro
+{
+
 StoreTreeNames::StoreTreeNames()
 {
     for (int i = 0; i < 16; ++i)
@@ -23,3 +26,4 @@ const StoreTreeNames& StoreTreeNames::get()
     static const StoreTreeNames names;
     return names;
 }
+} // namespace tavro

@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace tavro
+{
 /** Node and property names of the "miscData" tree and the clipboards, built once so the
     20 000 lookups of a save or load do not go through the string pool each time. */
 struct StoreTreeNames
@@ -26,3 +28,4 @@ struct StoreTreeNames
 private:
     StoreTreeNames();
 };
+} // namespace tavro

@@ -1,7 +1,7 @@
 #include "engine/TrackManager.h"
 
 #include "engine/FMVoice.h"
-#include "engine/ParameterSet.h"
+#include "engine/PatternStore.h"
 #include "engine/StepArithmetic.h"
 
 #include <cmath>
@@ -90,7 +90,7 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
                 {
                     const float draw = skipRandom.nextFloat();
                     if (draw >= normalisedStoreValue (skipSlice[step]))
-                        voice->triggerVoice (stepSlice + step * ParameterSet::numStepValues);
+                        voice->triggerVoice (stepSlice + tavro::PatternStore::stepValueInTrack (step, 0));
                 }
             }
         }

@@ -1,6 +1,6 @@
 #include "lookandfeel/IconDrawing.h"
 
-namespace IconDrawing
+namespace tavro::IconDrawing
 {
     juce::Colour pressedOrOffTextColour (juce::TextButton& button, bool down)
     {
@@ -32,4 +32,4 @@ namespace IconDrawing
             icon->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
         }
     }
-} // namespace IconDrawing
+} // namespace tavro::IconDrawing

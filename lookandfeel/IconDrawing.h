@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Shared steps of the icon button looks.
-namespace IconDrawing
+namespace tavro::IconDrawing
 {
     // The text colour of a button as its icon looks draw it: the on colour while pressed,
     // else the off colour. The toggle state plays no part.
@@ -16,4 +16,4 @@ namespace IconDrawing
     // Decodes an SVG, turns its black parts into the given colour and draws it centred in the
     // area at full opacity.
     void drawRecoloured (juce::Graphics&, const void* svgData, int svgSize, juce::Colour, juce::Rectangle<float> area);
-} // namespace IconDrawing
+} // namespace tavro::IconDrawing

@@ -1,11 +1,12 @@
 #include "lookandfeel/LumetaLookAndFeel.h"
 
-#include "controls/PanParameterSlider.h"
 #include "lookandfeel/LumetaColours.h"
 #include "lookandfeel/VEXColours.h"
 
 #include <BinaryData.h>
 #include <typeinfo>
+
+const juce::Identifier LumetaLookAndFeel::ownRingClassProperty { "tavroOwnRingClass" };
 
 LumetaLookAndFeel::LumetaLookAndFeel()
 {
@@ -193,9 +194,11 @@ void LumetaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     g.setColour (slider.findColour (juce::Slider::trackColourId));
     g.fillPath (dot);
 
-    // Pan knobs draw their own ring from 12 o'clock; only that exact type is left out, so a
+    // Pan knobs draw their own ring from 12 o'clock; only that exact class is left out, so a
     // class derived from it gets the arc.
-    if (typeid (slider) == typeid (VEX::PanParameterSlider) || angle == rotaryStartAngle)
+    const bool drawsOwnRing = slider.getProperties()[ownRingClassProperty].toString() == typeid (slider).name();
+
+    if (drawsOwnRing || angle == rotaryStartAngle)
         return;
 
     juce::Path arc;

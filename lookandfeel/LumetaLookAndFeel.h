@@ -32,6 +32,11 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
+    /** Component property of a knob class that draws its own value ring: the class's
+        typeid name. The look leaves its value arc out for a knob of exactly that class; a
+        class derived from it still gets the arc. */
+    static const juce::Identifier ownRingClassProperty;
+
 protected:
     // Fills a text button's face: pressedColour while down, else its on or off colour.
     static void fillButtonFace (juce::Graphics&, juce::Button&, bool down, juce::Colour pressedColour);

@@ -24,6 +24,6 @@ void PlusMinusLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& 
     const auto h = (float) button.getHeight();
     const auto s = arrowSizeFor (getTextButtonFont (button, button.getHeight()));
 
-    IconDrawing::fillOutline (g, *icon, { (h - s) / 2.0f, (h - s) / 2.0f, s, s },
-                              IconDrawing::pressedOrOffTextColour (button, shouldDrawButtonAsDown));
+    tavro::IconDrawing::fillOutline (g, *icon, { (h - s) / 2.0f, (h - s) / 2.0f, s, s },
+                              tavro::IconDrawing::pressedOrOffTextColour (button, shouldDrawButtonAsDown));
 }

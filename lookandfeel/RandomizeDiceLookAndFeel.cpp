@@ -54,6 +54,6 @@ void RandomizeDiceLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButt
     if (face.isEmpty())
         return;
 
-    g.setColour (IconDrawing::pressedOrOffTextColour (button, shouldDrawButtonAsDown));
+    g.setColour (tavro::IconDrawing::pressedOrOffTextColour (button, shouldDrawButtonAsDown));
     g.fillPath (face);
 }

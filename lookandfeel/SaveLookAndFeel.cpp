@@ -21,6 +21,6 @@ void SaveLookAndFeel::drawRowIcon (juce::Graphics& g, juce::TextButton& button, 
     const auto h = (float) button.getHeight();
     const auto a = getTextButtonFont (button, button.getHeight()).getAscent();
 
-    IconDrawing::drawRecoloured (g, svgData, svgSize, button.findColour (juce::ComboBox::textColourId),
+    tavro::IconDrawing::drawRecoloured (g, svgData, svgSize, button.findColour (juce::ComboBox::textColourId),
                                  { w - a - (h - a) / 2.0f, (h - a) / 2.0f, a, a });
 }

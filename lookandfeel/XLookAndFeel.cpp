@@ -19,6 +19,6 @@ void XLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, 
     const auto h = (float) button.getHeight();
     const auto s = arrowSizeFor (getTextButtonFont (button, button.getHeight()));
 
-    IconDrawing::fillOutline (g, *cross, { (h - s) / 2.0f, (h - s) / 2.0f, s, s },
-                              IconDrawing::pressedOrOffTextColour (button, shouldDrawButtonAsDown));
+    tavro::IconDrawing::fillOutline (g, *cross, { (h - s) / 2.0f, (h - s) / 2.0f, s, s },
+                              tavro::IconDrawing::pressedOrOffTextColour (button, shouldDrawButtonAsDown));
 }

@@ -50,7 +50,7 @@ namespace
     }
 }
 
-namespace AllocationCounter
+namespace tavro::AllocationCounter
 {
     Scope::Scope()
     {

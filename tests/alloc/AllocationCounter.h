@@ -3,7 +3,7 @@
 /** Counts heap allocations made on the calling thread while a Scope is alive. This
     executable replaces the global operator new and delete (every usual overload) and the C
     allocator's malloc, calloc and realloc, which JUCE's containers use. */
-namespace AllocationCounter
+namespace tavro::AllocationCounter
 {
     struct Counts
     {

@@ -9,7 +9,9 @@
 
 #include <sstream>
 
-using namespace SequencerTesting;
+using namespace tavro::SequencerTesting;
+namespace AllocationCounter = tavro::AllocationCounter;
+namespace ParameterIds = tavro::ParameterIds;
 
 namespace
 {
@@ -79,7 +81,7 @@ TEST (AllocationCounter, SeesNewAlignedNewMallocAndJuceContainers)
 TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
 {
     constexpr int prepared = 512;
-    auto rig = makeProcessor (48000.0, prepared);
+    auto rig = makeRig (48000.0, prepared);
     auto& proc = rig->processor;
     fillAllLanes (proc);
 
@@ -111,9 +113,9 @@ TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
     {
         // Host-side changes between blocks: mute and solo toggling, transport and tempo.
         if (b % 5 == 0)
-            setPlain (proc, voiceId (1 + b % numLanes, " TOGGLE"), (b / 5) % 2 == 0 ? 0.0f : 1.0f);
+            setPlain (proc, ParameterIds::voice (1 + b % numLanes, " TOGGLE"), (b / 5) % 2 == 0 ? 0.0f : 1.0f);
         if (b % 7 == 0)
-            setPlain (proc, voiceId (1 + b % numLanes, " SOLO"), (b / 7) % 2 == 0 ? 1.0f : 0.0f);
+            setPlain (proc, ParameterIds::voice (1 + b % numLanes, " SOLO"), (b / 7) % 2 == 0 ? 1.0f : 0.0f);
         rig->playHead.playing = b % 11 != 10;
         rig->playHead.givesTempo = b % 13 != 12;
 
@@ -148,7 +150,7 @@ TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
 TEST (AudioThreadAllocation, ABlockCarryingSysexAllocatesNothing)
 {
     constexpr int prepared = 512;
-    auto rig = makeProcessor (48000.0, prepared);
+    auto rig = makeRig (48000.0, prepared);
     auto& proc = rig->processor;
     fillAllLanes (proc);
 

@@ -9,7 +9,7 @@
 
 TEST (AudioThreadAllocation, RetunedAndFilteredNoteOnsAllocateNothing)
 {
-    using SequencerTesting::numLanes;
+    using tavro::SequencerTesting::numLanes;
 
     StandInTuning::Controls standIn (StandInTuning::fullPath);
     ASSERT_TRUE (standIn.isOpen());
@@ -23,7 +23,7 @@ TEST (AudioThreadAllocation, RetunedAndFilteredNoteOnsAllocateNothing)
 
     const MtsTuningLibrary library ({ StandInTuning::fullPath });
     VEXDrumAudioProcessor processor (library);
-    SequencerTesting::TestPlayHead playHead;
+    tavro::SequencerTesting::TestPlayHead playHead;
     playHead.playing = false;
     processor.setPlayHead (&playHead);
     processor.setRateAndBufferSizeDetails (48000.0, 512);
@@ -40,9 +40,9 @@ TEST (AudioThreadAllocation, RetunedAndFilteredNoteOnsAllocateNothing)
     // The first block loads the selected pattern into the live parameters; that may allocate.
     processor.processBlock (buffer, empty);
 
-    AllocationCounter::Counts counts;
+    tavro::AllocationCounter::Counts counts;
     {
-        AllocationCounter::Scope scope;
+        tavro::AllocationCounter::Scope scope;
         processor.processBlock (buffer, notes);
         counts = scope.counts();
     }

@@ -1,59 +1,28 @@
 #pragma once
 
-// Shared pieces of the controls tests: a processor without microtuning, plain-value
-// helpers, synthetic mouse events, gesture counting, pixel probes and a private HOME and
-// TMPDIR for tests that touch files.
+// Shared pieces of the controls tests: synthetic mouse events, gesture counting and pixel
+// probes, beside the processor and temporary-folder support of every test.
 
-#include "engine/ParameterIds.h"
-#include "engine/PluginProcessor.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
-namespace ControlsTesting
+namespace tavro::ControlsTesting
 {
+    using namespace tavro::TestSupport;
+
     constexpr int numLanes = VEXDrumAudioProcessor::numLanes;
     constexpr int numSteps = VEXDrumAudioProcessor::numSteps;
-
-    /** A machine without the microtuning service. Outlives every processor of the run. */
-    inline const MtsTuningLibrary& noTuning()
-    {
-        static const MtsTuningLibrary library { std::vector<std::string> {} };
-        return library;
-    }
-
-    inline std::unique_ptr<VEXDrumAudioProcessor> makeProcessor()
-    {
-        return std::make_unique<VEXDrumAudioProcessor> (noTuning());
-    }
-
-    inline juce::RangedAudioParameter& hostParameter (VEXDrumAudioProcessor& p, const juce::String& id)
-    {
-        auto* param = p.apvts.getParameter (id);
-        jassert (param != nullptr);
-        return *param;
-    }
 
     inline juce::RangedAudioParameter& trackParameter (VEXDrumAudioProcessor& p, int lane, const char* suffix)
     {
         return hostParameter (p, ParameterIds::track (lane, suffix));
-    }
-
-    /** Sets a plain value the way a host does, on the calling thread. */
-    inline void setPlain (juce::RangedAudioParameter& param, float plain)
-    {
-        param.setValueNotifyingHost (param.convertTo0to1 (plain));
-    }
-
-    inline float plainOf (const juce::RangedAudioParameter& param)
-    {
-        return param.convertFrom0to1 (param.getValue());
     }
 
     /** Delivers what ParameterAttachments posted from other threads, until `done` holds or
@@ -133,51 +102,4 @@ namespace ControlsTesting
         const float cy = (float) (image.getHeight() / 2);
         return image.getPixelAt ((int) std::floor (cx + radius * std::sin (angle)), (int) std::floor (cy - radius * std::cos (angle)));
     }
-
-    //==============================================================================
-    /** Points HOME and TMPDIR at a fresh folder for the life of the object. As root every
-        file looks writable, so tests must not touch the real ones. */
-    class ScopedTemporaryHome
-    {
-    public:
-        ScopedTemporaryHome()
-            : folder (juce::File::createTempFile ("controls-home"))
-        {
-            folder.createDirectory();
-            save ("HOME", oldHome, hadHome);
-            save ("TMPDIR", oldTmp, hadTmp);
-            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-            ::setenv ("TMPDIR", tmp().getFullPathName().toRawUTF8(), 1);
-            tmp().createDirectory();
-        }
-
-        ~ScopedTemporaryHome()
-        {
-            restore ("HOME", oldHome, hadHome);
-            restore ("TMPDIR", oldTmp, hadTmp);
-            folder.deleteRecursively (false);
-        }
-
-        juce::File tmp() const { return folder.getChildFile ("tmp"); }
-
-    private:
-        static void save (const char* name, std::string& value, bool& had)
-        {
-            const char* v = std::getenv (name);
-            had = v != nullptr;
-            value = had ? v : "";
-        }
-
-        static void restore (const char* name, const std::string& value, bool had)
-        {
-            if (had)
-                ::setenv (name, value.c_str(), 1);
-            else
-                ::unsetenv (name);
-        }
-
-        juce::File folder;
-        std::string oldHome, oldTmp;
-        bool hadHome = false, hadTmp = false;
-    };
-} // namespace ControlsTesting
+} // namespace tavro::ControlsTesting

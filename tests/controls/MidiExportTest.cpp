@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace ControlsTesting;
+using namespace tavro::ControlsTesting;
 
 namespace
 {
@@ -65,7 +65,7 @@ namespace
                 setPlain (trackParameter (*processor, lane, " MASK"), 0.0f);
                 setPlain (trackParameter (*processor, lane, " LENGTH"), 16.0f);
                 setPlain (trackParameter (*processor, lane, " SPEED"), 7.0f);
-                setPlain (hostParameter (*processor, ParameterIds::voice (lane, " FREQUENCY START")), 150.0f);
+                setPlain (hostParameter (*processor, tavro::ParameterIds::voice (lane, " FREQUENCY START")), 150.0f);
 
                 for (int s = 0; s < numSteps; ++s)
                 {
@@ -81,11 +81,10 @@ namespace
 
         juce::RangedAudioParameter& stepFrequency (int t, int s)
         {
-            return *processor->stepParams[(size_t) (t * numSteps * ParameterSet::numStepValues + s * ParameterSet::numStepValues
-                                                    + ParameterSet::frequencyStart)];
+            return processor->patternStore.stepValue (0, t, s, ParameterSet::frequencyStart);
         }
 
-        juce::RangedAudioParameter& stepTime (int t, int s) { return *processor->timeParams[(size_t) (t * numSteps + s)]; }
+        juce::RangedAudioParameter& stepTime (int t, int s) { return processor->patternStore.time (0, t, s); }
 
         std::vector<Note> laneNotes (int t)
         {

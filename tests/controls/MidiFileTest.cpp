@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace ControlsTesting;
+using namespace tavro::ControlsTesting;
 
 namespace
 {

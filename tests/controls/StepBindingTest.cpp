@@ -12,7 +12,7 @@
 
 #include <thread>
 
-using namespace ControlsTesting;
+using namespace tavro::ControlsTesting;
 
 namespace
 {
@@ -170,7 +170,7 @@ namespace
         }
 
         std::unique_ptr<VEXDrumAudioProcessor> processor = makeProcessor();
-        juce::RangedAudioParameter& pattern = hostParameter (*processor, ParameterIds::pattern);
+        juce::RangedAudioParameter& pattern = hostParameter (*processor, tavro::ParameterIds::pattern);
         juce::OwnedArray<juce::TextButton> owned;
         juce::Array<juce::Button*> pointers;
     };

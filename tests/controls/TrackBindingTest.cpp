@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-using namespace ControlsTesting;
+using namespace tavro::ControlsTesting;
 
 namespace
 {
@@ -27,16 +27,9 @@ namespace
         }
 
         /** The stored object of `pattern`, lane index `t` for step value `k` of step `s`. */
-        juce::RangedAudioParameter& stepObject (int pattern, int t, int s, int k)
-        {
-            const auto slice = (size_t) (pattern * numLanes + t);
-            return *processor->stepParams[slice * numSteps * ParameterSet::numStepValues + (size_t) (s * ParameterSet::numStepValues + k)];
-        }
+        juce::RangedAudioParameter& stepObject (int pattern, int t, int s, int k) { return processor->patternStore.stepValue (pattern, t, s, k); }
 
-        juce::RangedAudioParameter& storedMask (int pattern, int t)
-        {
-            return *processor->maskParams[(size_t) (pattern * numLanes + t)];
-        }
+        juce::RangedAudioParameter& storedMask (int pattern, int t) { return processor->patternStore.mask (pattern, t); }
 
         std::unique_ptr<VEXDrumAudioProcessor> processor = makeProcessor();
         juce::TextButton plus { "+" }, minus { "-" }, dice { "dice" }, clear { "clear" };

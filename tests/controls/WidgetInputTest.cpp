@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace ControlsTesting;
+using namespace tavro::ControlsTesting;
 
 namespace
 {

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace ControlsTesting;
+using namespace tavro::ControlsTesting;
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace EditorTesting;
+using namespace tavro::EditorTesting;
 
 namespace
 {
@@ -17,7 +17,7 @@ namespace
     protected:
         juce::RangedAudioParameter& voice (int lane, const char* suffix)
         {
-            return hostParameter (*rig.processor, ParameterIds::voice (lane, suffix));
+            return hostParameter (*rig.processor, tavro::ParameterIds::voice (lane, suffix));
         }
         juce::RangedAudioParameter& track (int lane, const char* suffix) { return trackParameter (*rig.processor, lane, suffix); }
         juce::RangedAudioParameter& pattern() { return hostParameter (*rig.processor, "PATTERN"); }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace EditorTesting;
+using namespace tavro::EditorTesting;
 using tavro::EditorLayout::Mapping;
 
 namespace

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace EditorTesting;
+using namespace tavro::EditorTesting;
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "MenuTestSupport.h"
 
-using namespace MenuTesting;
+using namespace tavro::MenuTesting;
 
 TEST (EditorMenus, ACopyOffersPasteOnEveryMenuOfItsKindAndTicksOnlyItsSource)
 {

@@ -7,7 +7,7 @@
 
 #include <climits>
 
-using namespace EditorTesting;
+using namespace tavro::EditorTesting;
 
 namespace
 {
@@ -78,18 +78,18 @@ TEST (EditorModulationViews, AValueViewBindsEachBarToItsStepOfTheSelectedPattern
     {
         const char* view;
         int id, pattern, track, step;
-        Slots VEXDrumAudioProcessor::*vector;
+        Slots tavro::PatternStore::*vector;
         size_t index;
     };
 
     const Case cases[] = {
-        { "Delay", 2, 2, 0, 0, &VEXDrumAudioProcessor::timeParams, 192 },
-        { "Delay", 2, 2, 5, 15, &VEXDrumAudioProcessor::timeParams, 287 },
-        { "Random Skip", 3, 15, 3, 7, &VEXDrumAudioProcessor::skipParams, 15 * 96 + 3 * 16 + 7 },
-        { "Level", 4, 0, 0, 0, &VEXDrumAudioProcessor::stepParams, 0 },
-        { "Frequency Start", 6, 9, 4, 11, &VEXDrumAudioProcessor::stepParams, 9 * 1056 + 4 * 176 + 11 * 11 + 2 },
-        { "Feedback", 11, 15, 5, 15, &VEXDrumAudioProcessor::stepParams, 16892 },
-        { "Release 2", 13, 2, 1, 2, &VEXDrumAudioProcessor::stepParams, 2319 },
+        { "Delay", 2, 2, 0, 0, &tavro::PatternStore::timeParams, 192 },
+        { "Delay", 2, 2, 5, 15, &tavro::PatternStore::timeParams, 287 },
+        { "Random Skip", 3, 15, 3, 7, &tavro::PatternStore::skipParams, 15 * 96 + 3 * 16 + 7 },
+        { "Level", 4, 0, 0, 0, &tavro::PatternStore::stepParams, 0 },
+        { "Frequency Start", 6, 9, 4, 11, &tavro::PatternStore::stepParams, 9 * 1056 + 4 * 176 + 11 * 11 + 2 },
+        { "Feedback", 11, 15, 5, 15, &tavro::PatternStore::stepParams, 16892 },
+        { "Release 2", 13, 2, 1, 2, &tavro::PatternStore::stepParams, 2319 },
     };
 
     ViewRig rig;
@@ -99,7 +99,7 @@ TEST (EditorModulationViews, AValueViewBindsEachBarToItsStepOfTheSelectedPattern
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.view + juce::String (" of pattern ") + juce::String (c.pattern));
-        const Slots& slots = p.*c.vector;
+        const Slots& slots = p.patternStore.*c.vector;
         auto& object = *slots[c.index];
         object.setValueNotifyingHost (0.25f);
 

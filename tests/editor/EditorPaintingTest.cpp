@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace EditorTesting;
+using namespace tavro::EditorTesting;
 namespace Theme = Lumeta::Theme;
 
 namespace
@@ -128,8 +128,8 @@ TEST (EditorPainting, AResourceThatCannotBeReadPaintsTheRestAllTheSame)
     juce::Image canvas (juce::Image::ARGB, 60, 60, true);
     juce::Graphics g (canvas);
     const char garbage[] = "<svg this is not";
-    IconDrawing::drawRecoloured (g, garbage, (int) sizeof (garbage), Theme::borderColour, { 0.0f, 0.0f, 60.0f, 60.0f });
-    IconDrawing::drawRecoloured (g, nullptr, 0, Theme::borderColour, { 0.0f, 0.0f, 60.0f, 60.0f });
+    tavro::IconDrawing::drawRecoloured (g, garbage, (int) sizeof (garbage), Theme::borderColour, { 0.0f, 0.0f, 60.0f, 60.0f });
+    tavro::IconDrawing::drawRecoloured (g, nullptr, 0, Theme::borderColour, { 0.0f, 0.0f, 60.0f, 60.0f });
     EXPECT_EQ (countPixelsIn (canvas, canvas.getBounds(), Theme::borderColour), 0);
 }
 

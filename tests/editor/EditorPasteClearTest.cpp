@@ -2,8 +2,9 @@
 // pattern, between voice lanes, and the live track edits a track paste or clear keeps.
 
 #include "MenuTestSupport.h"
+#include "engine/VoiceSettings.h"
 
-using namespace MenuTesting;
+using namespace tavro::MenuTesting;
 
 TEST (EditorMenus, PatternPasteAndClearOnTheActiveAndOnAnotherPattern)
 {
@@ -76,18 +77,19 @@ TEST (EditorMenus, VoicePasteAndClearSetTheElevenSettingsAndLeaveMuteAndSoloAlon
         MenuRig rig;
         auto& p = rig.p();
         const auto voice = [&] (int lane, const char* suffix) -> juce::RangedAudioParameter&
-        { return hostParameter (p, ParameterIds::voice (lane, suffix)); };
+        { return hostParameter (p, tavro::ParameterIds::voice (lane, suffix)); };
 
         for (int i = 0; i < 11; ++i)
-            voice (2, ParameterIds::voiceSettingSuffixes[i]).setValueNotifyingHost (0.05f + 0.09f * (float) i);
+            voice (2, tavro::voiceSettings[i].parameter.idSuffix).setValueNotifyingHost (0.05f + 0.09f * (float) i);
         setPlain (voice (5, " TOGGLE"), 0.0f);
         setPlain (voice (5, " SOLO"), 1.0f);
 
         choose (rig.menu (Kind::voice, 1), "Copy");
         choose (rig.menu (Kind::voice, 4), item);
 
-        for (const auto* suffix : ParameterIds::voiceSettingSuffixes)
+        for (const auto& setting : tavro::voiceSettings)
         {
+            const auto* suffix = setting.parameter.idSuffix;
             auto& target = voice (5, suffix);
             const float expected = juce::String (item) == "Paste" ? voice (2, suffix).getValue() : target.getDefaultValue();
             EXPECT_FLOAT_EQ (target.getValue(), expected) << suffix;

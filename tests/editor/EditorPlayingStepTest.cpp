@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using namespace EditorTesting;
+using namespace tavro::EditorTesting;
 
 namespace
 {
@@ -64,7 +64,7 @@ TEST (EditorPlayingStep, ShowsEachPublishedStepAndRepaintsOnlyTheSquaresThatChan
     for (int t = 0; t < numLanes; ++t)
         shown[t] = editor.cachedStep[t];
 
-    auto* recorder = new RepaintRecorder (editor);
+    auto* recorder = new tavro::RepaintRecorder (editor);
 
     // Block starts well inside their steps; 0.81 and 2.31 move no clock's step, 2.30 moves
     // every clock but track 5's (9 wraps to 4 again).

@@ -8,13 +8,13 @@
 #include "editor/PluginEditor.h"
 #include "editor/StoreAccess.h"
 
-#include "RepaintRecorder.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace EditorTesting
+namespace tavro::EditorTesting
 {
     using namespace ControlsTesting;
 
@@ -125,4 +125,4 @@ namespace EditorTesting
                 n += image.getPixelAt (x, y) == colour ? 1 : 0;
         return n;
     }
-} // namespace EditorTesting
+} // namespace tavro::EditorTesting

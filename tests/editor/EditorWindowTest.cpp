@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace EditorTesting;
+using namespace tavro::EditorTesting;
 
 namespace
 {

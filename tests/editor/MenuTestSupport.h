@@ -12,9 +12,9 @@
 #include <cmath>
 #include <vector>
 
-namespace MenuTesting
+namespace tavro::MenuTesting
 {
-    using namespace EditorTesting;
+    using namespace tavro::EditorTesting;
 
     enum class Kind
     {
@@ -169,4 +169,4 @@ namespace MenuTesting
     {
         return (float) (double) node.getProperty (name, -1.0);
     }
-} // namespace MenuTesting
+} // namespace tavro::MenuTesting

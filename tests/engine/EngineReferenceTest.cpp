@@ -9,7 +9,9 @@
 
 #include "engine/FMVoice.h"
 #include "engine/ParameterIds.h"
+#include "engine/PatternStore.h"
 #include "engine/TrackManager.h"
+#include "engine/VoiceSettings.h"
 #include "engine/Wavetable.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +209,7 @@ namespace
 
                         const int mask = (int) live->maskValue->load() & 0xffff;
                         if (((mask >> step) & 1) != 0 && skipRandom.nextFloat() >= skipSlice[step]->getValue())
-                            voice->triggerVoice (stepSlice + step * ParameterSet::numStepValues);
+                            voice->triggerVoice (stepSlice + tavro::PatternStore::stepValueInTrack (step, 0));
                     }
                 }
                 else
@@ -339,17 +341,17 @@ namespace
             float v = random.nextFloat();
             if (random.nextInt (8) == 0)
                 v = random.nextBool() ? 0.0f : 1.0f;
-            setNormalised (processor, ParameterIds::voice (lane, ParameterIds::voiceSettingSuffixes[i]), v);
+            setNormalised (processor, tavro::ParameterIds::voice (lane, tavro::voiceSettingAt (i).parameter.idSuffix), v);
         }
 
         // Short releases as often as long ones, so voices go idle and restart.
-        setNormalised (processor, ParameterIds::voice (lane, " RELEASE2"), random.nextFloat() * random.nextFloat());
+        setNormalised (processor, tavro::ParameterIds::voice (lane, " RELEASE2"), random.nextFloat() * random.nextFloat());
     }
 
     void randomiseTrack (VEXDrumAudioProcessor& processor, int t, juce::Random& random)
     {
         const int pattern = processor.activePattern.load();
-        const auto slice = (size_t) (pattern * VEXDrumAudioProcessor::numLanes + t);
+        auto& store = processor.patternStore;
 
         processor.trackManagers[t].maskValue->store ((float) random.nextInt (65536));
         processor.trackManagers[t].lengthValue->store ((float) (1 + random.nextInt (16)));
@@ -357,11 +359,11 @@ namespace
 
         for (int s = 0; s < VEXDrumAudioProcessor::numSteps; ++s)
         {
-            processor.timeParams[slice * 16 + (size_t) s]->setValue (random.nextBool() ? 0.0f : random.nextFloat());
-            processor.skipParams[slice * 16 + (size_t) s]->setValue (random.nextInt (4) == 0 ? random.nextFloat() : 0.0f);
+            store.time (pattern, t, s).setValue (random.nextBool() ? 0.0f : random.nextFloat());
+            store.skip (pattern, t, s).setValue (random.nextInt (4) == 0 ? random.nextFloat() : 0.0f);
 
             for (int k = 0; k < ParameterSet::numStepValues; ++k)
-                processor.stepParams[(slice * 16 + (size_t) s) * ParameterSet::numStepValues + (size_t) k]->setValue (random.nextFloat());
+                store.stepValue (pattern, t, s, k).setValue (random.nextFloat());
         }
     }
 
@@ -381,7 +383,7 @@ namespace
         const double sampleRate = rates[random.nextInt (3)];
         const int blockSize = 64 + random.nextInt (960);
 
-        VEXDrumAudioProcessor processor (EngineTest::noTuning());
+        VEXDrumAudioProcessor processor (tavro::EngineTest::noTuning());
         MovingPlayHead playHead;
         playHead.sampleRate = sampleRate;
         playHead.bpm = 60.0 + random.nextInt (200);
@@ -394,7 +396,7 @@ namespace
         // The first block switches to the selected pattern; without a play head it renders
         // nothing, so both engines start from the same silent voices.
         processor.setPlayHead (nullptr);
-        EngineTest::renderBlock (processor, blockSize);
+        tavro::EngineTest::renderBlock (processor, blockSize);
         processor.setPlayHead (&playHead);
 
         ReferenceEngine reference (processor, sampleRate, blockSize);
@@ -441,7 +443,7 @@ namespace
 
             juce::AudioBuffer<float> expected (processor.getTotalNumOutputChannels(), numSamples);
             reference.render (expected, midi, &playHead);
-            const auto actual = EngineTest::renderBlock (processor, numSamples, midi);
+            const auto actual = tavro::EngineTest::renderBlock (processor, numSamples, midi);
 
             int channel = 0, sample = 0;
             ASSERT_TRUE (sameBits (expected, actual, channel, sample))

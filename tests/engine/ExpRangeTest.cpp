@@ -1,4 +1,4 @@
-#include "engine/ExpRange.h"
+#include "engine/ExpParameterRange.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+namespace EngineTest = tavro::EngineTest;
 using EngineTest::FixedPlayHead;
 using StandInTuning::Controls;
 

@@ -1,6 +1,7 @@
 #include "engine/ParameterSet.h"
 #include "engine/PluginProcessor.h"
 #include "engine/TrackManager.h"
+#include "engine/VoiceSettings.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ namespace
     class ParameterLayoutTest : public ::testing::Test
     {
     protected:
-        VEXDrumAudioProcessor processor { EngineTest::noTuning() };
+        VEXDrumAudioProcessor processor { tavro::EngineTest::noTuning() };
 
         juce::RangedAudioParameter& at (int index)
         {
@@ -187,6 +188,32 @@ TEST (SharedTables, StepModulationNamesInVoiceSettingOrder)
     ASSERT_EQ (std::size (ParameterSet::parameterStrs), std::size (expected));
     for (size_t i = 0; i < std::size (expected); ++i)
         EXPECT_EQ (ParameterSet::parameterStrs[i], expected[i]) << i;
+}
+
+TEST (SharedTables, VoiceSettingsTableGivesTodaysIdentifiersAndClipboardOrder)
+{
+    // The saved state, the voice's raw values and the voice clipboard all follow these lists;
+    // they come from one table, and a change to it must show here first.
+    const char* inIndexOrder[] = { " LEVEL", " PAN", " FREQUENCY START", " FREQUENCY END", " RATIO", " SPEED",
+                                   " WAVE", " FEEDBACK", " RELEASE1", " RELEASE2", " ALGO" };
+    const char* clipboardOrder[] = { "LEVEL", "PAN", "FREQUENCY START", "FREQUENCY END", "RATIO", "WAVE",
+                                     "FEEDBACK", "RELEASE1", "RELEASE2", "SPEED", "ALGO" };
+
+    VEXDrumAudioProcessor processor { tavro::TestSupport::noTuning() };
+
+    for (int i = 0; i < ParameterSet::numStepValues; ++i)
+    {
+        EXPECT_STREQ (tavro::voiceSettingAt (i).parameter.idSuffix, inIndexOrder[i]) << i;
+        EXPECT_EQ (juce::String (tavro::voiceSettingAt (i).storedName), ParameterSet::parameterStrs[i]) << i;
+
+        for (int lane = 1; lane <= 6; ++lane)
+            EXPECT_EQ (processor.voices[lane - 1].paramValues[i],
+                       processor.apvts.getRawParameterValue ("VOICE" + juce::String (lane) + inIndexOrder[i])) << "lane " << lane << ", " << i;
+    }
+
+    ASSERT_EQ (std::size (tavro::voiceSettings), std::size (clipboardOrder));
+    for (size_t k = 0; k < std::size (clipboardOrder); ++k)
+        EXPECT_STREQ (tavro::voiceSettings[k].clipboardName(), clipboardOrder[k]) << k;
 }
 
 TEST (SharedTables, TrackSpeedDivisionsAndLabels)

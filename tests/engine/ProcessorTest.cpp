@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using EngineTest::noTuning;
+using tavro::TestSupport::noTuning;
 
 namespace
 {
@@ -137,31 +137,31 @@ TEST (Processor, PrepareToPlayWiresEachClockToItsVoiceAndTheActivePattern)
         {
             SCOPED_TRACE ("pattern " + std::to_string (pattern) + " track " + std::to_string (t));
             const auto& clock = processor.trackManagers[t];
-            const auto slice = (size_t) (pattern * 6 + t);
+            const auto slice = processor.patternStore.trackSlice (pattern, t);
             EXPECT_EQ (clock.voice, &processor.voices[t]);
             EXPECT_EQ (clock.timeline, &processor.timeline);
-            EXPECT_EQ (clock.activeStepParams.load(), &processor.stepParams[slice * 176]);
-            EXPECT_EQ (clock.activeTimeParams.load(), &processor.timeParams[slice * 16]);
-            EXPECT_EQ (clock.activeSkipParams.load(), &processor.skipParams[slice * 16]);
+            EXPECT_EQ (clock.activeStepParams.load(), slice.stepValues);
+            EXPECT_EQ (clock.activeTimeParams.load(), slice.time);
+            EXPECT_EQ (clock.activeSkipParams.load(), slice.skip);
             EXPECT_EQ (clock.currentStep.load(), -1);
             EXPECT_EQ (processor.voices[t].sampleRate, 48000.0);
         }
     };
 
     // No pattern active yet: pattern 0.
-    processor.activePattern = -1;
+    ASSERT_EQ (processor.activePattern.load(), -1);
     processor.prepareToPlay (48000.0, 256);
     expectPointedAt (0);
 
     // Select pattern 3 and let a block switch to it; a re-prepare stays on it.
-    EngineTest::FixedPlayHead playHead;
+    tavro::EngineTest::FixedPlayHead playHead;
     playHead.ppq = 2.3;
     processor.setPlayHead (&playHead);
     auto* pattern = processor.apvts.getParameter ("PATTERN");
     pattern->setValueNotifyingHost (pattern->convertTo0to1 (3.0f));
     processor.trackManagers[2].gain = 0.25f;
     processor.trackManagers[2].fired = true;
-    EngineTest::renderBlock (processor, 256);
+    tavro::EngineTest::renderBlock (processor, 256);
     ASSERT_EQ (processor.activePattern.load(), 3);
     EXPECT_NE (processor.trackManagers[0].currentStep.load(), -1);
 

@@ -1,24 +1,16 @@
 #pragma once
 
-#include "engine/PluginProcessor.h"
+#include "tests/support/TestProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
-#include <vector>
 
-namespace EngineTest
+namespace tavro::EngineTest
 {
-    /** A tuning library that never loads: every note equal-tempered, none filtered. It must
-        outlive the processors that register with it, so it lives for the whole run. */
-    inline const MtsTuningLibrary& noTuning()
-    {
-        static const MtsTuningLibrary library (std::vector<std::string> { "/nonexistent/libMTS.so" });
-        return library;
-    }
+    using TestSupport::noTuning;
 
     /** A host transport that stands at one position for every block. The step clocks stand
         still without a play head, and run only with a valid position. */
@@ -80,4 +72,4 @@ namespace EngineTest
 
         return peak;
     }
-}
+} // namespace tavro::EngineTest

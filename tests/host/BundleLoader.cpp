@@ -1,5 +1,7 @@
 #include "BundleLoader.h"
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <cstdlib>
 
 namespace
@@ -14,8 +16,7 @@ namespace
             if (const auto* home = std::getenv ("HOME"))
                 previous = home;
 
-            folder.getFile().createDirectory();
-            setenv ("HOME", folder.getFile().getFullPathName().toRawUTF8(), 1);
+            setenv ("HOME", folder.get().getFullPathName().toRawUTF8(), 1);
         }
 
         ~ScopedEmptyHome()
@@ -27,7 +28,7 @@ namespace
         }
 
     private:
-        juce::TemporaryFile folder;
+        tavro::TestSupport::TemporaryFolder folder { "tavro-host-home" };
         juce::String previous;
     };
 }

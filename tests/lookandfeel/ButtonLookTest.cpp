@@ -51,13 +51,13 @@ namespace
     {
         juce::TextButton button;
         button.setSize (40, 20);
-        LookTest::ScopedLook scoped (button, look);
+        tavro::LookTest::ScopedLook scoped (button, look);
 
         if (setUp)
             setUp (button);
 
         apply (button, s);
-        return LookTest::paint (button).getPixelAt (20, 10);
+        return tavro::LookTest::paint (button).getPixelAt (20, 10);
     }
 
     /** A button whose face is transparent, so only its text is painted. */
@@ -66,7 +66,7 @@ namespace
     {
         juce::TextButton button ("Paste");
         button.setSize (width, height);
-        LookTest::ScopedLook scoped (button, look);
+        tavro::LookTest::ScopedLook scoped (button, look);
         button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
         button.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
 
@@ -74,7 +74,7 @@ namespace
             setUp (button);
 
         apply (button, s);
-        return LookTest::paint (button);
+        return tavro::LookTest::paint (button);
     }
 
     int maxAlpha (const juce::Image& image)
@@ -181,18 +181,18 @@ TEST (TextButtonLook, TextUsesOffOrOnColourAndHalfAlphaWhenDisabled)
         EXPECT_EQ (maxAlpha (image), c.alpha) << name (c.state);
 
         // Every painted pixel is the text colour at some coverage.
-        EXPECT_EQ (LookTest::countInk (image, juce::Colour (c.colour)), LookTest::countPainted (image)) << name (c.state);
-        EXPECT_GT (LookTest::count (image, [&] (juce::Colour px) { return px.getAlpha() == c.alpha; }), 10) << name (c.state);
+        EXPECT_EQ (tavro::LookTest::countInk (image, juce::Colour (c.colour)), tavro::LookTest::countPainted (image)) << name (c.state);
+        EXPECT_GT (tavro::LookTest::count (image, [&] (juce::Colour px) { return px.getAlpha() == c.alpha; }), 10) << name (c.state);
     }
 
     const auto down = paintText (lumeta, 120, 40, State::down);
-    EXPECT_GT (LookTest::countColour (down, juce::Colour (0xfff6f6f6)), 10);
-    EXPECT_EQ (LookTest::countColour (down, juce::Colour (0xff141414)), 0);
+    EXPECT_GT (tavro::LookTest::countColour (down, juce::Colour (0xfff6f6f6)), 10);
+    EXPECT_EQ (tavro::LookTest::countColour (down, juce::Colour (0xff141414)), 0);
 
     // A text colour set on the button wins over the table.
     const auto image = paintText (lumeta, 120, 40, State::normal, [] (juce::TextButton& b)
                                   { b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff00ff00)); });
-    EXPECT_GT (LookTest::countColour (image, juce::Colour (0xff00ff00)), 10);
+    EXPECT_GT (tavro::LookTest::countColour (image, juce::Colour (0xff00ff00)), 10);
 }
 
 TEST (TextButtonLook, TextStaysInsideItsIndents)
@@ -200,12 +200,12 @@ TEST (TextButtonLook, TextStaysInsideItsIndents)
     LumetaLookAndFeel lumeta;
 
     // Height 30: yIndent 3, cornerSize 15, side indents 15 / 3 = 5; text in (5, 3, 110, 24).
-    const auto bounds = LookTest::paintedBounds (paintText (lumeta, 120, 30));
+    const auto bounds = tavro::LookTest::paintedBounds (paintText (lumeta, 120, 30));
     EXPECT_FALSE (bounds.isEmpty());
     EXPECT_TRUE (juce::Rectangle<int> (4, 2, 112, 26).contains (bounds)) << bounds.toString();
 
     // Height 6: yIndent 1 and the indents are the corner size, 3; the text area is 4 high.
-    const auto small = LookTest::paintedBounds (paintText (lumeta, 100, 6));
+    const auto small = tavro::LookTest::paintedBounds (paintText (lumeta, 100, 6));
     EXPECT_FALSE (small.isEmpty());
     EXPECT_TRUE (juce::Rectangle<int> (2, 0, 96, 6).contains (small)) << small.toString();
 }
@@ -216,15 +216,15 @@ TEST (TextButtonLook, NoTextWhereTheIndentsLeaveNoRoom)
 
     // 5 or fewer units high there is no indent to divide by: nothing is drawn.
     for (int height : { 1, 3, 5 })
-        EXPECT_EQ (LookTest::countPainted (paintText (lumeta, 100, height)), 0) << "height " << height;
+        EXPECT_EQ (tavro::LookTest::countPainted (paintText (lumeta, 100, height)), 0) << "height " << height;
 
     // 8 x 10: yIndent 1, cornerSize 4, indents 4 + 4 leave no width.
-    EXPECT_EQ (LookTest::countPainted (paintText (lumeta, 8, 10)), 0);
+    EXPECT_EQ (tavro::LookTest::countPainted (paintText (lumeta, 8, 10)), 0);
 
     // Connected on both sides the indents halve to 2 + 2, leaving 4 units for text.
     const auto connected = paintText (lumeta, 8, 10, State::normal, [] (juce::TextButton& b)
                                       { b.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight); });
-    EXPECT_GT (LookTest::countPainted (connected), 0);
+    EXPECT_GT (tavro::LookTest::countPainted (connected), 0);
 }
 
 TEST (ToggleButtonLook, SquareOutlineFilledWhenOn)
@@ -248,9 +248,9 @@ TEST (ToggleButtonLook, SquareOutlineFilledWhenOn)
     {
         juce::ToggleButton toggle ("never drawn");
         toggle.setSize (36, 36);
-        LookTest::ScopedLook scoped (toggle, base);
+        tavro::LookTest::ScopedLook scoped (toggle, base);
         apply (toggle, c.state);
-        const auto image = LookTest::paint (toggle);
+        const auto image = tavro::LookTest::paint (toggle);
 
         // Line thickness (int) (36 / 18 * 3) = 6, drawn inside the bounds.
         EXPECT_EQ (image.getPixelAt (0, 18), c.edge) << name (c.state);
@@ -261,9 +261,9 @@ TEST (ToggleButtonLook, SquareOutlineFilledWhenOn)
     // The toggle's own tick colour wins over the table.
     juce::ToggleButton own;
     own.setSize (36, 36);
-    LookTest::ScopedLook scoped (own, base);
+    tavro::LookTest::ScopedLook scoped (own, base);
     own.setColour (juce::ToggleButton::tickColourId, juce::Colour (0xffff0000));
-    EXPECT_EQ (LookTest::paint (own).getPixelAt (2, 18).getARGB(), 0xffff0000u);
+    EXPECT_EQ (tavro::LookTest::paint (own).getPixelAt (2, 18).getARGB(), 0xffff0000u);
 }
 
 TEST (TinyWidgets, EveryLookPaintsEmptyAndTinyWidgetsWithoutFault)
@@ -289,15 +289,15 @@ TEST (TinyWidgets, EveryLookPaintsEmptyAndTinyWidgetsWithoutFault)
 
             for (juce::Component* c : std::initializer_list<juce::Component*> { &button, &toggle, &box, &knob, &bar, &label })
             {
-                LookTest::ScopedLook scoped (*c, *look);
+                tavro::LookTest::ScopedLook scoped (*c, *look);
                 c->setSize (size.x, size.y);
-                LookTest::paint (*c);
+                tavro::LookTest::paint (*c);
             }
 
             // No text on a button 5 or fewer units high.
             button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-            LookTest::ScopedLook scoped (button, *look);
-            EXPECT_EQ (LookTest::countPainted (LookTest::paint (button)), 0) << size.toString();
+            tavro::LookTest::ScopedLook scoped (button, *look);
+            EXPECT_EQ (tavro::LookTest::countPainted (tavro::LookTest::paint (button)), 0) << size.toString();
         }
     }
 }

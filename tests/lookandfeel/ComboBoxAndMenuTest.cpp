@@ -13,11 +13,11 @@ namespace
     const juce::Colour pale (0xfff6f6f6);
     const juce::Colour highlight (0xff6d6d96);
 
-    using LookTest::MenuInParent;
+    using tavro::LookTest::MenuInParent;
 
     void settleMenus()
     {
-        LookTest::closeMenus();
+        tavro::LookTest::closeMenus();
     }
 
     float arrowSide (const juce::Font& font)
@@ -36,10 +36,10 @@ TEST (ComboBoxLook, BaseDrawsOutlinedBoxAndAnArrowScaledToTheFont)
 {
     VEXLookAndFeel base;
     juce::ComboBox box;
-    LookTest::ScopedLook scoped (box, base);
+    tavro::LookTest::ScopedLook scoped (box, base);
     box.setSize (120, 20);
 
-    const auto withFrame = LookTest::paint (box);
+    const auto withFrame = tavro::LookTest::paint (box);
     EXPECT_EQ (withFrame.getPixelAt (1, 10).getARGB(), 0xff000000u); // outline, thickness 2
     EXPECT_TRUE (withFrame.getPixelAt (10, 10).isTransparent());     // transparent fill
 
@@ -47,10 +47,10 @@ TEST (ComboBoxLook, BaseDrawsOutlinedBoxAndAnArrowScaledToTheFont)
     // from the right edge as from the top.
     box.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
     box.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffff0000));
-    const auto image = LookTest::paint (box);
+    const auto image = tavro::LookTest::paint (box);
     const auto a = arrowSide (base.getComboBoxFont (box));
     const auto m = (20.0f - a) / 2.0f;
-    const auto arrow = LookTest::boundsOf (image, [] (juce::Colour c) { return c.getAlpha() > 0; });
+    const auto arrow = tavro::LookTest::boundsOf (image, [] (juce::Colour c) { return c.getAlpha() > 0; });
 
     // The stroke (2 x 20 / 22 thick) adds about one unit around the path.
     const auto expected = juce::Rectangle<float> (120.0f - a - m, m, a, a).expanded (1.5f);
@@ -74,7 +74,7 @@ TEST (ComboBoxLook, LumetaBoxFollowsItsPopupOpenAndClosed)
     look.parent = &parent;
 
     juce::ComboBox box;
-    LookTest::ScopedLook scoped (box, look);
+    tavro::LookTest::ScopedLook scoped (box, look);
     box.addItem ("FM", 1);
     box.addItem ("Mix", 2);
     box.setSize (160, 30);
@@ -84,34 +84,34 @@ TEST (ComboBoxLook, LumetaBoxFollowsItsPopupOpenAndClosed)
     const auto arrowSquare = juce::Rectangle<float> (160.0f - a - m, m, a, a).getSmallestIntegerContainer();
 
     // Closed: rounded box in its background colour, dark text, the down arrow in that colour.
-    auto closed = LookTest::paint (box);
+    auto closed = tavro::LookTest::paint (box);
     EXPECT_EQ (box.findColour (juce::ComboBox::textColourId), shade);
     EXPECT_EQ (closed.getPixelAt (20, 15), mainColour);
     EXPECT_EQ (closed.getPixelAt (0, 15), mainColour);    // outline, 2 thick about x = 1
     EXPECT_LT (closed.getPixelAt (0, 0).getAlpha(), 128); // rounded corner
-    EXPECT_GT (LookTest::countColour (closed, shade, arrowSquare), 5);
+    EXPECT_GT (tavro::LookTest::countColour (closed, shade, arrowSquare), 5);
 
     box.showPopup();
     ASSERT_TRUE (box.isPopupActive());
 
     // Open: pale text, a fill in the clicked colour with square bottom corners, the up arrow.
-    auto open = LookTest::paint (box);
+    auto open = tavro::LookTest::paint (box);
     EXPECT_EQ (box.findColour (juce::ComboBox::textColourId), pale);
     EXPECT_EQ (open.getPixelAt (20, 15), highlight);
     EXPECT_GT (open.getPixelAt (0, 29).getAlpha(), 250); // square bottom corners
     EXPECT_GT (open.getPixelAt (159, 29).getAlpha(), 250);
     EXPECT_LT (open.getPixelAt (0, 0).getAlpha(), 200); // rounded top corners
     EXPECT_LT (open.getPixelAt (159, 0).getAlpha(), 200);
-    EXPECT_GT (LookTest::countColour (open, pale, arrowSquare), 5);
-    EXPECT_EQ (LookTest::countColour (open, shade, arrowSquare), 0);
+    EXPECT_GT (tavro::LookTest::countColour (open, pale, arrowSquare), 5);
+    EXPECT_EQ (tavro::LookTest::countColour (open, shade, arrowSquare), 0);
 
     // The arrows point different ways: the down arrow is wide at its top and comes to a point
     // at its bottom, the up arrow the other way round.
     const auto inkWidthAt = [&] (const juce::Image& image, juce::Colour colour, bool top)
     {
-        const auto ink = LookTest::boundsOf (image.getClippedImage (arrowSquare), [colour] (juce::Colour c) { return c == colour; });
+        const auto ink = tavro::LookTest::boundsOf (image.getClippedImage (arrowSquare), [colour] (juce::Colour c) { return c == colour; });
         const int row = top ? ink.getY() + 1 : ink.getBottom() - 2;
-        return LookTest::boundsOf (image.getClippedImage (arrowSquare.withY (arrowSquare.getY() + row).withHeight (1)),
+        return tavro::LookTest::boundsOf (image.getClippedImage (arrowSquare.withY (arrowSquare.getY() + row).withHeight (1)),
                                    [colour] (juce::Colour c) { return c == colour; }).getWidth();
     };
     EXPECT_GT (inkWidthAt (closed, shade, true), 2 * inkWidthAt (closed, shade, false));
@@ -126,10 +126,10 @@ TEST (ComboBoxLook, LumetaBoxFollowsItsPopupOpenAndClosed)
     box.hidePopup();
     settleMenus();
 
-    auto reclosed = LookTest::paint (box);
+    auto reclosed = tavro::LookTest::paint (box);
     EXPECT_EQ (box.findColour (juce::ComboBox::textColourId), shade);
     EXPECT_EQ (reclosed.getPixelAt (20, 15), mainColour);
-    EXPECT_GT (LookTest::countColour (reclosed, shade, arrowSquare), 5);
+    EXPECT_GT (tavro::LookTest::countColour (reclosed, shade, arrowSquare), 5);
 }
 
 TEST (ComboBoxLook, SelectedTextIsDrawnInTheStateColour)
@@ -141,23 +141,23 @@ TEST (ComboBoxLook, SelectedTextIsDrawnInTheStateColour)
     look.parent = &parent;
 
     juce::ComboBox box;
-    LookTest::ScopedLook scoped (box, look);
+    tavro::LookTest::ScopedLook scoped (box, look);
     box.addItem ("x1.5", 1);
     box.setSelectedId (1, juce::dontSendNotification);
     box.setSize (160, 30);
 
     // The track look fills pale, so the dark text shows on it; the text area excludes the arrow.
     const auto textArea = juce::Rectangle<int> (0, 0, 100, 30);
-    LookTest::paint (box); // the first paint sets the state colour the label takes
-    auto closed = LookTest::paint (box);
+    tavro::LookTest::paint (box); // the first paint sets the state colour the label takes
+    auto closed = tavro::LookTest::paint (box);
     EXPECT_EQ (closed.getPixelAt (150, 2), pale);
-    EXPECT_GT (LookTest::countColour (closed, shade, textArea), 20);
+    EXPECT_GT (tavro::LookTest::countColour (closed, shade, textArea), 20);
 
     box.showPopup();
-    LookTest::paint (box);
-    auto open = LookTest::paint (box);
-    EXPECT_GT (LookTest::countColour (open, pale, textArea), 20);
-    EXPECT_EQ (LookTest::countColour (open, shade, textArea), 0);
+    tavro::LookTest::paint (box);
+    auto open = tavro::LookTest::paint (box);
+    EXPECT_GT (tavro::LookTest::countColour (open, pale, textArea), 20);
+    EXPECT_EQ (tavro::LookTest::countColour (open, shade, textArea), 0);
 
     box.hidePopup();
     settleMenus();
@@ -171,7 +171,7 @@ TEST (ComboBoxLook, LeafLooksSpreadTheLabelOverTheBox)
     for (auto* look : { static_cast<LumetaLookAndFeel*> (&voice), static_cast<LumetaLookAndFeel*> (&track) })
     {
         juce::ComboBox box;
-        LookTest::ScopedLook scoped (box, *look);
+        tavro::LookTest::ScopedLook scoped (box, *look);
         box.setSize (140, 30);
 
         auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
@@ -184,8 +184,8 @@ TEST (ComboBoxLook, LeafLooksSpreadTheLabelOverTheBox)
         const auto a = arrowSide (look->getComboBoxFont (box));
         const auto m = (30.0f - a) / 2.0f;
         const auto square = juce::Rectangle<float> (140.0f - a - m, m, a, a);
-        const auto image = LookTest::paint (box);
-        const auto ink = LookTest::boundsOf (image, [] (juce::Colour c) { return near (c, shade); });
+        const auto image = tavro::LookTest::paint (box);
+        const auto ink = tavro::LookTest::boundsOf (image, [] (juce::Colour c) { return near (c, shade); });
         EXPECT_TRUE (square.expanded (1.0f).contains (ink.toFloat())) << ink.toString() << " in " << square.toString();
         EXPECT_GT (ink.getWidth(), (int) (0.5f * a));
     }
@@ -199,11 +199,11 @@ TEST (PopupMenuLook, FlatBackgroundNoBorderNoShadow)
     EXPECT_EQ (look.getPopupMenuBorderSize(), 0);
     EXPECT_EQ (look.getDefaultScrollbarWidth(), 5);
 
-    const auto image = LookTest::draw (120, 80, [&] (juce::Graphics& g)
+    const auto image = tavro::LookTest::draw (120, 80, [&] (juce::Graphics& g)
                                        { look.drawPopupMenuBackgroundWithOptions (g, 120, 80, juce::PopupMenu::Options()); });
 
     // Every pixel, corners included, is the menu background.
-    EXPECT_EQ (LookTest::countColour (image, highlight), 120 * 80);
+    EXPECT_EQ (tavro::LookTest::countColour (image, highlight), 120 * 80);
 }
 
 TEST (PopupMenuLook, ItemsHighlightTickAndSeparator)
@@ -212,7 +212,7 @@ TEST (PopupMenuLook, ItemsHighlightTickAndSeparator)
     const juce::Rectangle<int> area (0, 0, 240, 40);
     const auto item = [&] (bool active, bool highlighted, bool ticked)
     {
-        return LookTest::draw (240, 40, [&] (juce::Graphics& g)
+        return tavro::LookTest::draw (240, 40, [&] (juce::Graphics& g)
                                { look.drawPopupMenuItem (g, area, false, active, highlighted, ticked, false, "Paste", {}, nullptr, nullptr); });
     };
 
@@ -220,29 +220,29 @@ TEST (PopupMenuLook, ItemsHighlightTickAndSeparator)
     const auto highlighted = item (true, true, false);
     EXPECT_TRUE (highlighted.getPixelAt (0, 0).isTransparent());
     EXPECT_EQ (highlighted.getPixelAt (1, 1), pale);
-    EXPECT_GT (LookTest::countColour (highlighted, shade), 20);
+    EXPECT_GT (tavro::LookTest::countColour (highlighted, shade), 20);
 
     // Plain: no fill, pale text; inactive: the text at half alpha.
     const auto plain = item (true, false, false);
     EXPECT_TRUE (plain.getPixelAt (1, 1).isTransparent());
-    EXPECT_GT (LookTest::countColour (plain, pale), 20);
-    EXPECT_EQ (LookTest::countColour (plain, shade), 0);
+    EXPECT_GT (tavro::LookTest::countColour (plain, pale), 20);
+    EXPECT_EQ (tavro::LookTest::countColour (plain, shade), 0);
 
     const auto inactive = item (false, true, false);
     EXPECT_TRUE (inactive.getPixelAt (1, 1).isTransparent()); // an inactive item is never highlighted
-    EXPECT_EQ (LookTest::count (inactive, [] (juce::Colour c) { return c.getAlpha() > 128; }), 0);
-    EXPECT_GT (LookTest::countPainted (inactive), 20);
+    EXPECT_EQ (tavro::LookTest::count (inactive, [] (juce::Colour c) { return c.getAlpha() > 128; }), 0);
+    EXPECT_GT (tavro::LookTest::countPainted (inactive), 20);
 
     // Ticked: the check mark in the icon area at the left (as wide as the font's height).
     const auto iconArea = juce::Rectangle<int> (1, 0, 30, 40);
-    EXPECT_EQ (LookTest::countPainted (plain, iconArea), 0);
-    EXPECT_GT (LookTest::countColour (item (true, false, true), pale, iconArea), 20);
+    EXPECT_EQ (tavro::LookTest::countPainted (plain, iconArea), 0);
+    EXPECT_GT (tavro::LookTest::countColour (item (true, false, true), pale, iconArea), 20);
 
     // Separator: a 1-unit line at the middle (the toolkit rounds 19.5 to 20), inset 5 at both
     // ends, text colour at alpha 0.3.
-    const auto separator = LookTest::draw (240, 40, [&] (juce::Graphics& g)
+    const auto separator = tavro::LookTest::draw (240, 40, [&] (juce::Graphics& g)
                                            { look.drawPopupMenuItem (g, area, true, true, false, false, false, {}, {}, nullptr, nullptr); });
-    EXPECT_EQ (LookTest::paintedBounds (separator), juce::Rectangle<int> (5, 20, 230, 1));
+    EXPECT_EQ (tavro::LookTest::paintedBounds (separator), juce::Rectangle<int> (5, 20, 230, 1));
     EXPECT_EQ (separator.getPixelAt (100, 20).getAlpha(), pale.withAlpha (0.3f).getAlpha());
 }
 
@@ -259,7 +259,7 @@ TEST (PopupMenuLook, TickShapeIsTheSamePathAtAnyHeight)
 
 TEST (PopupMenuLook, AMenuWindowStartsItsItemsAtItsEdge)
 {
-    LookTest::ensureDisplay();
+    tavro::LookTest::ensureDisplay();
     LumetaLookAndFeel look;
     juce::Component parent;
     parent.setSize (400, 400);
@@ -278,13 +278,13 @@ TEST (PopupMenuLook, AMenuWindowStartsItsItemsAtItsEdge)
     ASSERT_GT (window->getWidth(), 0);
     window->setVisible (true);
 
-    const auto image = LookTest::paint (*window);
+    const auto image = tavro::LookTest::paint (*window);
 
     // No border and no rounded or shadowed edge: the corners are the background colour, and
     // the first item's text begins within a few units of the top.
     EXPECT_EQ (image.getPixelAt (0, 0), highlight);
     EXPECT_EQ (image.getPixelAt (window->getWidth() - 1, window->getHeight() - 1), highlight);
-    const auto firstText = LookTest::boundsOf (image, [] (juce::Colour c) { return c == pale; });
+    const auto firstText = tavro::LookTest::boundsOf (image, [] (juce::Colour c) { return c == pale; });
     EXPECT_LT (firstText.getY(), 12);
 
     settleMenus();

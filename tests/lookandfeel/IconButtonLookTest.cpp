@@ -39,7 +39,7 @@ namespace
     {
         juce::TextButton button (text);
         button.setSize (w, h);
-        LookTest::ScopedLook scoped (button, look);
+        tavro::LookTest::ScopedLook scoped (button, look);
 
         if (o.setUp)
             o.setUp (button);
@@ -51,13 +51,13 @@ namespace
         if (o.down)
             button.setState (juce::Button::buttonDown);
 
-        return LookTest::paint (button);
+        return tavro::LookTest::paint (button);
     }
 
     /** The bounds of the pixels in exactly this colour. */
     juce::Rectangle<int> inkOf (const juce::Image& image, juce::Colour colour)
     {
-        return LookTest::boundsOf (image, [colour] (juce::Colour c) { return c == colour; });
+        return tavro::LookTest::boundsOf (image, [colour] (juce::Colour c) { return c == colour; });
     }
 
     float side (VEXLookAndFeel& look, int h)
@@ -89,7 +89,7 @@ TEST (IconButtonLook, CrossIsCentredOnHalfTheHeight)
     // Wider: still centred on (15, 15), the right half only the face.
     const auto wide = paintButton (look, "C", 60, 30);
     expectCentredOn (inkOf (wide, shade), 15.0f, 15.0f, "60 x 30");
-    EXPECT_EQ (LookTest::countColour (wide, shade, { 30, 0, 30, 30 }), 0);
+    EXPECT_EQ (tavro::LookTest::countColour (wide, shade, { 30, 0, 30, 30 }), 0);
 }
 
 TEST (IconButtonLook, PressedStateNotToggleStatePicksTheIconColour)
@@ -133,7 +133,7 @@ TEST (IconButtonLook, PlusMinusChoosesItsIconByTheExactText)
     for (const char* text : { "", "+ ", "add", "--" })
     {
         const auto image = paintButton (look, text, 40, 40);
-        EXPECT_EQ (LookTest::countInk (image, shade), 0) << "'" << text << "' shows only its face";
+        EXPECT_EQ (tavro::LookTest::countInk (image, shade), 0) << "'" << text << "' shows only its face";
         EXPECT_EQ (image.getPixelAt (20, 20), pale) << "'" << text << "'";
     }
 }
@@ -175,7 +175,7 @@ TEST (IconButtonLook, DiceFacesHaveTheirPips)
     // Leading digits count, as atoi reads them; anything outside 1 to 6 draws no pips.
     EXPECT_EQ (paintButton (look, "3rd", 48, 48).getPixelAt (24, 24), shade);
     for (const char* text : { "7", "0", "", "die" })
-        EXPECT_EQ (LookTest::countColour (paintButton (look, text, 48, 48), shade), 0) << "'" << text << "'";
+        EXPECT_EQ (tavro::LookTest::countColour (paintButton (look, text, 48, 48), shade), 0) << "'" << text << "'";
 
     // Pressed: the on colour.
     EXPECT_EQ (paintButton (look, "1", 48, 48, whenPressed()).getPixelAt (24, 24), pale);
@@ -190,15 +190,15 @@ TEST (IconButtonLook, HollowAndHeaderButtonsHaveNoFace)
 
     for (const auto& state : states)
     {
-        EXPECT_EQ (LookTest::countPainted (paintButton (hollow, "presets", 120, 40, state)), 0);
+        EXPECT_EQ (tavro::LookTest::countPainted (paintButton (hollow, "presets", 120, 40, state)), 0);
 
         // The header shows only its text, in the colours its owner sets.
         header.setColour (juce::TextButton::textColourOffId, shade);
         header.setColour (juce::TextButton::textColourOnId, pale);
         const auto image = paintButton (header, "factory", 300, 80, state);
         const auto text = state.down || state.toggled ? pale : shade;
-        EXPECT_EQ (LookTest::countPainted (image), LookTest::countInk (image, text));
-        EXPECT_GT (LookTest::countColour (image, text), 50);
+        EXPECT_EQ (tavro::LookTest::countPainted (image), tavro::LookTest::countInk (image, text));
+        EXPECT_GT (tavro::LookTest::countColour (image, text), 50);
     }
 }
 
@@ -217,17 +217,17 @@ TEST (IconButtonLook, PresetRowIconsSitInASquareAtTheRightEnd)
 
         // No face; the icon's black drawn in the combo-box text colour, inside its square.
         const auto image = paintButton (*look, "S", 100, 20);
-        const auto ink = LookTest::paintedBounds (image);
+        const auto ink = tavro::LookTest::paintedBounds (image);
         EXPECT_TRUE (square.expanded (1.0f).contains (ink.toFloat())) << ink.toString() << " in " << square.toString();
         EXPECT_GT (ink.getWidth(), (int) (a / 3.0f));
-        EXPECT_GT (LookTest::countColour (image, shade), 3);
-        EXPECT_EQ (LookTest::countPainted (image), LookTest::countInk (image, shade));
+        EXPECT_GT (tavro::LookTest::countColour (image, shade), 3);
+        EXPECT_EQ (tavro::LookTest::countPainted (image), tavro::LookTest::countInk (image, shade));
 
         // Pressed or toggled makes no difference; a colour set on the button does.
-        EXPECT_EQ (LookTest::countPainted (paintButton (*look, "S", 100, 20, whenPressedAndToggled())), LookTest::countPainted (image));
+        EXPECT_EQ (tavro::LookTest::countPainted (paintButton (*look, "S", 100, 20, whenPressedAndToggled())), tavro::LookTest::countPainted (image));
         const auto own = paintButton (*look, "S", 100, 20, withColour (juce::ComboBox::textColourId, juce::Colour (0xffff0000)));
-        EXPECT_GT (LookTest::countColour (own, juce::Colour (0xffff0000)), 3);
-        EXPECT_EQ (LookTest::countColour (own, shade), 0);
+        EXPECT_GT (tavro::LookTest::countColour (own, juce::Colour (0xffff0000)), 3);
+        EXPECT_EQ (tavro::LookTest::countColour (own, shade), 0);
     }
 
     // The three icons differ.

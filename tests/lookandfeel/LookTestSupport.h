@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace LookTest
+namespace tavro::LookTest
 {
     /** Paints the component and its children into a transparent image of its size. */
     inline juce::Image paint (juce::Component& component)
@@ -164,7 +164,7 @@ namespace LookTest
 
         JUCE_DECLARE_NON_COPYABLE (ScopedDefaultLook)
     };
-} // namespace LookTest
+} // namespace tavro::LookTest
 
 namespace juce
 {

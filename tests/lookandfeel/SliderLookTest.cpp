@@ -24,7 +24,7 @@ namespace
     juce::Image knob (juce::LookAndFeel& look, juce::Slider& slider, float proportion)
     {
         colourKnob (slider);
-        return LookTest::draw (size, size, [&] (juce::Graphics& g)
+        return tavro::LookTest::draw (size, size, [&] (juce::Graphics& g)
                                { look.drawRotarySlider (g, 0, 0, size, size, proportion, start, end, slider); });
     }
 
@@ -105,8 +105,8 @@ TEST (LinearSliderLook, TrackLookDrawsRoundedBars)
 
     juce::Slider bar (juce::Slider::LinearBar, juce::Slider::NoTextBox);
     bar.setSize (100, 20);
-    LookTest::ScopedLook barLook (bar, look);
-    const auto horizontal = LookTest::draw (100, 20, [&] (juce::Graphics& g)
+    tavro::LookTest::ScopedLook barLook (bar, look);
+    const auto horizontal = tavro::LookTest::draw (100, 20, [&] (juce::Graphics& g)
                                             { look.drawLinearSliderBackground (g, 0, 0, 100, 20, 60.0f, 0, 0, juce::Slider::LinearBar, bar); });
     EXPECT_EQ (horizontal.getPixelAt (30, 10), pale); // value bar
     EXPECT_EQ (horizontal.getPixelAt (80, 10), mainColour); // frame fill
@@ -115,9 +115,9 @@ TEST (LinearSliderLook, TrackLookDrawsRoundedBars)
 
     juce::Slider vertical (juce::Slider::LinearBarVertical, juce::Slider::NoTextBox);
     vertical.setSize (20, 100);
-    LookTest::ScopedLook verticalLook (vertical, look);
+    tavro::LookTest::ScopedLook verticalLook (vertical, look);
     vertical.setColour (juce::Slider::thumbColourId, red);
-    const auto up = LookTest::draw (20, 100, [&] (juce::Graphics& g)
+    const auto up = tavro::LookTest::draw (20, 100, [&] (juce::Graphics& g)
                                     { look.drawLinearSliderBackground (g, 0, 0, 20, 100, 40.0f, 0, 0, juce::Slider::LinearBarVertical, vertical); });
     EXPECT_EQ (up.getPixelAt (10, 70), red);  // bar from the value down
     EXPECT_EQ (up.getPixelAt (10, 20), mainColour); // above the value
@@ -129,8 +129,8 @@ TEST (LinearSliderLook, BaseBarAndThumbColours)
 
     juce::Slider bar (juce::Slider::LinearBar, juce::Slider::NoTextBox);
     bar.setSize (100, 20);
-    LookTest::ScopedLook barLook (bar, look);
-    const auto image = LookTest::draw (100, 20, [&] (juce::Graphics& g)
+    tavro::LookTest::ScopedLook barLook (bar, look);
+    const auto image = tavro::LookTest::draw (100, 20, [&] (juce::Graphics& g)
                                        { look.drawLinearSlider (g, 0, 0, 100, 20, 60.0f, 0, 0, juce::Slider::LinearBar, bar); });
     EXPECT_EQ (image.getPixelAt (30, 10).getARGB(), 0xffa59cffu);
     EXPECT_EQ (image.getPixelAt (80, 10).getARGB(), 0xff000000u);
@@ -139,13 +139,13 @@ TEST (LinearSliderLook, BaseBarAndThumbColours)
     // and outline the slider's track colour; the value is written in it.
     juce::Slider vertical (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
     vertical.setSize (60, 200);
-    LookTest::ScopedLook verticalLook (vertical, look);
+    tavro::LookTest::ScopedLook verticalLook (vertical, look);
     vertical.setRange (0.0, 1.0);
     vertical.setValue (0.5);
     vertical.setColour (juce::Slider::thumbColourId, red);
     vertical.setColour (juce::Slider::trackColourId, blue);
     vertical.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff00ff00));
-    const auto thumb = LookTest::draw (60, 200, [&] (juce::Graphics& g)
+    const auto thumb = tavro::LookTest::draw (60, 200, [&] (juce::Graphics& g)
                                        {
                                            g.setFont (20.0f);
                                            look.drawLinearSlider (g, 0, 0, 60, 200, 100.0f, 0, 0, juce::Slider::LinearVertical, vertical);
@@ -155,6 +155,6 @@ TEST (LinearSliderLook, BaseBarAndThumbColours)
     EXPECT_EQ (thumb.getPixelAt (3, 100), blue);
     EXPECT_EQ (thumb.getPixelAt (58, 100), blue); // shadow to the right
     EXPECT_EQ (thumb.getPixelAt (30, 20), blue);  // track line at x = 29..30
-    EXPECT_GT (LookTest::countColour (thumb, juce::Colour (0xff00ff00)), 5);
-    EXPECT_EQ (LookTest::countColour (thumb, red), 0);
+    EXPECT_GT (tavro::LookTest::countColour (thumb, juce::Colour (0xff00ff00)), 5);
+    EXPECT_EQ (tavro::LookTest::countColour (thumb, red), 0);
 }

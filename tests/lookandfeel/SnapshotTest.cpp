@@ -12,7 +12,10 @@
 #include "lookandfeel/SaveLookAndFeel.h"
 #include "lookandfeel/TrackComboBoxLookAndFeel.h"
 #include "lookandfeel/XLookAndFeel.h"
+#include "tests/support/TemporaryFolder.h"
 #include "LookTestSupport.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -31,7 +34,7 @@ namespace
 
         ~Sheet() override
         {
-            LookTest::closeMenus();
+            tavro::LookTest::closeMenus();
 
             for (auto* c : widgets)
                 c->setLookAndFeel (nullptr);
@@ -104,10 +107,17 @@ namespace
             }
         }
 
-        auto file = snapshotFolder().getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        // Written beside its place and renamed into it, so a test run alongside never reads
+        // half a picture.
+        const tavro::TestSupport::TemporaryFolder scratch { "snapshot", snapshotFolder() };
+        const auto draft = scratch.get().getChildFile (name + ".png");
+        {
+            juce::FileOutputStream out (draft);
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+
+        const auto file = snapshotFolder().getChildFile (name + ".png");
+        ::rename (draft.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8());
         return file;
     }
 
@@ -138,7 +148,7 @@ namespace
     template <typename Look>
     juce::File writeWidgetSheet (const juce::String& name)
     {
-        LookTest::MenuInParent<Look> look;
+        tavro::LookTest::MenuInParent<Look> look;
         Sheet sheet (560, 420, juce::Colour (0xff8a8a8a));
         look.parent = &sheet.menuParent;
         sheet.addChildComponent (sheet.menuParent);
@@ -256,8 +266,8 @@ namespace
     juce::File writeComboSheet()
     {
         juce::Component menuParent;
-        LookTest::MenuInParent<ComboBoxLookAndFeel> voice;
-        LookTest::MenuInParent<TrackComboBoxLookAndFeel> track;
+        tavro::LookTest::MenuInParent<ComboBoxLookAndFeel> voice;
+        tavro::LookTest::MenuInParent<TrackComboBoxLookAndFeel> track;
 
         Sheet sheet (420, 260, juce::Colour (0xff3a3a3a));
         voice.parent = &sheet.menuParent;

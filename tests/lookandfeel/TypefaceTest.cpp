@@ -134,7 +134,7 @@ TEST (Typeface, PaintedTextOfLabelsButtonsAndComboBoxesComesFromTheEmbeddedFace)
     {
         juce::Label label ({}, "Frequency");
         label.setSize (160, 30);
-        LookTest::ScopedLook scoped (label, lumeta);
+        tavro::LookTest::ScopedLook scoped (label, lumeta);
         auto recorder = record (label, image);
         expectAllGlyphsFrom (*recorder, lumeta.getRaisonneTypeface().get(), "label");
         EXPECT_FLOAT_EQ (recorder->heights.getFirst(), 30.0f);
@@ -145,7 +145,7 @@ TEST (Typeface, PaintedTextOfLabelsButtonsAndComboBoxesComesFromTheEmbeddedFace)
     {
         juce::TextButton button ("user");
         button.setSize (300, 40);
-        LookTest::ScopedLook scoped (button, *look);
+        tavro::LookTest::ScopedLook scoped (button, *look);
         auto recorder = record (button, image);
         expectAllGlyphsFrom (*recorder, look->getRaisonneTypeface().get(), "text button");
     }
@@ -154,7 +154,7 @@ TEST (Typeface, PaintedTextOfLabelsButtonsAndComboBoxesComesFromTheEmbeddedFace)
         juce::ComboBox box;
         box.addItem ("FM", 1);
         box.setSelectedId (1, juce::dontSendNotification);
-        LookTest::ScopedLook scoped (box, comboLook);
+        tavro::LookTest::ScopedLook scoped (box, comboLook);
         box.setSize (120, 30);
         auto recorder = record (box, image);
         expectAllGlyphsFrom (*recorder, comboLook.getRaisonneTypeface().get(), "combo box");
@@ -166,7 +166,7 @@ TEST (Typeface, PaintedTextOfLabelsButtonsAndComboBoxesComesFromTheEmbeddedFace)
 TEST (Typeface, BecomesTheDefaultSansSerifFaceOfTheDefaultLook)
 {
     LumetaLookAndFeel look;
-    LookTest::ScopedDefaultLook scopedDefault (look);
+    tavro::LookTest::ScopedDefaultLook scopedDefault (look);
 
     // A font that names no family, as the toolkit's widgets make them.
     juce::Font plain (20.0f);

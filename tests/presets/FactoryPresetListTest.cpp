@@ -6,7 +6,7 @@
 
 #include <set>
 
-using namespace PresetTesting;
+using namespace tavro::PresetTesting;
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "presets/PresetManagerComponent.h"
 #include "presets/UserPresetRow.h"
 
-using namespace PresetTesting;
+using namespace tavro::PresetTesting;
 
 namespace
 {

@@ -18,14 +18,14 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace PresetTesting
+namespace tavro::PresetTesting
 {
-    using StateTest::makeProcessor;
+    using tavro::StateTest::makeProcessor;
 
     /** The processor's state blob, as a save writes it. */
     inline juce::MemoryBlock stateOf (VEXDrumAudioProcessor& p)
     {
-        return StateTest::save (p);
+        return tavro::StateTest::save (p);
     }
 
     inline juce::MemoryBlock contentOf (const juce::File& file)
@@ -245,4 +245,4 @@ namespace PresetTesting
 
         juce::ListBox list;
     };
-} // namespace PresetTesting
+} // namespace tavro::PresetTesting

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-using namespace PresetTesting;
+using namespace tavro::PresetTesting;
 
 namespace
 {

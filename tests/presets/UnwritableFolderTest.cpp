@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-using namespace PresetTesting;
+using namespace tavro::PresetTesting;
 
 namespace
 {

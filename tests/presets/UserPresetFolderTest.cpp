@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using PresetTesting::contentOf;
-using PresetTesting::ScopedFileSizeLimit;
-using PresetTesting::TemporaryHome;
+using tavro::PresetTesting::contentOf;
+using tavro::PresetTesting::ScopedFileSizeLimit;
+using tavro::PresetTesting::TemporaryHome;
 using tavro::UserPresetFolder;
 
 namespace

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-using namespace PresetTesting;
+using namespace tavro::PresetTesting;
 
 namespace
 {

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace tavro;
+
 namespace
 {
     constexpr double sampleRate = 48000.0;
@@ -17,9 +19,9 @@ namespace
     /** First sample of every step window of one lane, as the clock computes it. */
     std::vector<int> windowStarts (VEXDrumAudioProcessor& p, int pattern, int lane, juce::int64 numSamples)
     {
-        const auto slice = (size_t) (pattern * 6 + lane);
-        const int speed = 1 + juce::roundToInt (p.speedLengthParams[slice * 2]->getValue() * 9.0f);
-        const int length = 1 + juce::roundToInt (p.speedLengthParams[slice * 2 + 1]->getValue() * 15.0f);
+        const auto& store = p.patternStore;
+        const int speed = 1 + juce::roundToInt (store.speed (pattern, lane).getValue() * 9.0f);
+        const int length = 1 + juce::roundToInt (store.length (pattern, lane).getValue() * 15.0f);
         const float stepLen = 4.0f / (float) TrackManager::division[speed - 1];
         const double perSample = bpm / 60.0 / sampleRate;
 
@@ -30,7 +32,7 @@ namespace
         {
             const double ppq = (double) i * perSample;
             const int step = (int) std::fmod (ppq / (double) stepLen, (double) length);
-            const float time = p.timeParams[slice * 16 + (size_t) step]->getValue();
+            const float time = store.time (pattern, lane, step).getValue();
             const float threshold = (float) ((double) (stepLen * time) * 0.99);
             const double phase = std::fmod (ppq, (double) stepLen);
             const bool now = threshold <= phase && phase <= (double) threshold + 0.001;
@@ -46,7 +48,7 @@ namespace
 
 TEST (DefaultProgramRender, AuxOutputsSoundTheirLanesInTime)
 {
-    RenderTestSupport::TempFolder folder;
+    tavro::TestSupport::TemporaryFolder folder { "tavro-render" };
 
     RenderSettings settings;
     settings.outputFolder = folder.get();
@@ -69,10 +71,10 @@ TEST (DefaultProgramRender, AuxOutputsSoundTheirLanesInTime)
 
     for (int lane = 0; lane < 6; ++lane)
     {
-        const auto aux = RenderTestSupport::readWav (folder.get().getChildFile ("aux" + juce::String (lane + 1) + ".wav"));
+        const auto aux = tavro::RenderTestSupport::readWav (folder.get().getChildFile ("aux" + juce::String (lane + 1) + ".wav"));
         ASSERT_EQ (aux.getNumSamples(), numSamples);
 
-        const auto mask = juce::roundToInt (processor.maskParams[(size_t) (pattern * 6 + lane)]->getValue() * 65535.0f);
+        const auto mask = juce::roundToInt (processor.patternStore.mask (pattern, lane).getValue() * 65535.0f);
         if (mask == 0)
             continue;
 
@@ -80,7 +82,7 @@ TEST (DefaultProgramRender, AuxOutputsSoundTheirLanesInTime)
         ++lanesHeard;
 
         const auto starts = windowStarts (processor, pattern, lane, numSamples);
-        const auto heard = RenderTestSupport::onsets (aux, 0);
+        const auto heard = tavro::RenderTestSupport::onsets (aux, 0);
         EXPECT_FALSE (heard.empty()) << "lane " << lane + 1;
 
         // The play head's position may round one sample apart from this plain sum.
@@ -93,6 +95,6 @@ TEST (DefaultProgramRender, AuxOutputsSoundTheirLanesInTime)
 
     EXPECT_GE (lanesHeard, 4) << "the default program should play most of its lanes";
 
-    const auto main = RenderTestSupport::readWav (folder.get().getChildFile ("main.wav"));
+    const auto main = tavro::RenderTestSupport::readWav (folder.get().getChildFile ("main.wav"));
     EXPECT_GT (main.getRMSLevel (0, 0, main.getNumSamples()), 0.01f);
 }

@@ -2,11 +2,13 @@
 // render's tempo.
 
 #include "RenderTestSupport.h"
+#include "support/ProcessorDefaults.h"
 #include "tools/render/OfflineRenderer.h"
 
 #include <gtest/gtest.h>
 
-using namespace RenderTestSupport;
+using namespace tavro;
+using namespace tavro::RenderTestSupport;
 
 namespace
 {
@@ -36,7 +38,7 @@ TEST (MidiRender, NotesPlayTheirChannelsLaneAtTheRenderTempoWhileTheSequencerIsS
     {
         SCOPED_TRACE (juce::String (c.bpm) + " BPM, " + juce::String (c.sampleRate) + " Hz");
 
-        TempFolder out;
+        TemporaryFolder out { "tavro-render" };
         const auto midiFile = out.get().getChildFile ("notes.mid");
         writeMidiFile (midiFile, notes, 60.0);
 
@@ -55,7 +57,7 @@ TEST (MidiRender, NotesPlayTheirChannelsLaneAtTheRenderTempoWhileTheSequencerIsS
 
         // Lane 1 would fire every sixteenth if the transport ran.
         auto& processor = renderer.getProcessor();
-        resetToDefaults (processor);
+        tavro::ProcessorDefaults::resetAll (processor);
         storeTrack (processor, 0, 1, 0xffff, 7, 16);
 
         RenderReport report;
@@ -76,7 +78,7 @@ TEST (MidiRender, NotesPlayTheirChannelsLaneAtTheRenderTempoWhileTheSequencerIsS
 
 TEST (MidiRender, UnreadableMidiFileFailsToLoad)
 {
-    TempFolder folder;
+    TemporaryFolder folder { "tavro-render" };
     const auto notMidi = folder.get().getChildFile ("text.mid");
     notMidi.replaceWithText ("not a MIDI file");
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavro;
+
 namespace
 {
     juce::Result parse (const juce::String& line, RenderSettings& settings, bool& help)

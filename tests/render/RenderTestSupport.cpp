@@ -1,21 +1,9 @@
 #include "RenderTestSupport.h"
 
-#include "tools/render/ProcessorDefaults.h"
+#include "tests/support/Onsets.h"
 
-namespace RenderTestSupport
+namespace tavro::RenderTestSupport
 {
-    TempFolder::TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tavro-render-test", "", false))
-    {
-        folder.createDirectory();
-    }
-
-    TempFolder::~TempFolder()
-    {
-        folder.deleteRecursively();
-    }
-
     juce::AudioBuffer<float> readWav (const juce::File& file, double* sampleRate)
     {
         juce::WavAudioFormat wav;
@@ -35,53 +23,22 @@ namespace RenderTestSupport
 
     std::vector<int> onsets (const juce::AudioBuffer<float>& audio, int channel, int minSilence)
     {
-        std::vector<int> result;
-        const float* x = audio.getReadPointer (channel);
-        int zeros = minSilence;  // the start of the file counts as silence
-
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            if (x[i] == 0.0f)
-            {
-                ++zeros;
-                continue;
-            }
-
-            if (zeros >= minSilence)
-                result.push_back (i);
-
-            zeros = 0;
-        }
-
-        return result;
-    }
-
-    void resetToDefaults (VEXDrumAudioProcessor& processor)
-    {
-        ProcessorDefaults::resetAll (processor);
+        return TestSupport::onsets (audio.getReadPointer (channel), audio.getNumSamples(), minSilence);
     }
 
     void storeTrack (VEXDrumAudioProcessor& processor, int pattern, int lane, int mask, int speed, int length)
     {
-        const auto slice = (size_t) (pattern * VEXDrumAudioProcessor::numLanes + lane - 1);
-        auto set = [] (const VEXDrumAudioProcessor::ParamSlot& p, int value) { p->setValue (p->convertTo0to1 ((float) value)); };
+        auto& store = processor.patternStore;
+        auto set = [] (juce::RangedAudioParameter& object, int value) { object.setValue (object.convertTo0to1 ((float) value)); };
 
-        set (processor.maskParams[slice], mask);
-        set (processor.speedLengthParams[slice * 2], speed);
-        set (processor.speedLengthParams[slice * 2 + 1], length);
+        set (store.mask (pattern, lane - 1), mask);
+        set (store.speed (pattern, lane - 1), speed);
+        set (store.length (pattern, lane - 1), length);
     }
 
     void storeTime (VEXDrumAudioProcessor& processor, int pattern, int lane, int step, float time)
     {
-        const auto slice = (size_t) (pattern * VEXDrumAudioProcessor::numLanes + lane - 1);
-        processor.timeParams[slice * VEXDrumAudioProcessor::numSteps + (size_t) step]->setValue (time);
-    }
-
-    void setPlain (VEXDrumAudioProcessor& processor, const juce::String& id, float value)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        jassert (parameter != nullptr);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        processor.patternStore.time (pattern, lane - 1, step).setValue (time);
     }
 
     void writeMidiFile (const juce::File& file, const std::vector<Note>& notes, double fileBpm)
@@ -108,4 +65,4 @@ namespace RenderTestSupport
         juce::FileOutputStream out (file);
         midi.writeTo (out);
     }
-}
+} // namespace tavro::RenderTestSupport

@@ -1,13 +1,14 @@
 // The built render program: one full run, and its refusals of bad input.
 
 #include "RenderTestSupport.h"
+#include "support/ProcessorDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sys/wait.h>
 
-using namespace RenderTestSupport;
+using namespace tavro::RenderTestSupport;
 
 namespace
 {
@@ -17,7 +18,7 @@ namespace
         juce::String out, err;
     };
 
-    ToolRun runTool (const TempFolder& folder, const juce::String& arguments)
+    ToolRun runTool (const TemporaryFolder& folder, const juce::String& arguments)
     {
         const auto outFile = folder.get().getChildFile ("stdout.txt");
         const auto errFile = folder.get().getChildFile ("stderr.txt");
@@ -35,16 +36,16 @@ namespace
 
 TEST (RenderTool, RendersStateAndMidiFileIntoSevenWavFiles)
 {
-    TempFolder folder;
+    TemporaryFolder folder { "tavro-render" };
 
     // Lane 2 silenced through the state file; notes on lanes 1 to 3.
     const auto stateFile = folder.get().getChildFile ("quiet2.bin");
     {
-        VEXDrumAudioProcessor processor;
-        resetToDefaults (processor);
-        setPlain (processor, "VOICE2 LEVEL", 0.0f);
+        auto processor = makeProcessor();
+        tavro::ProcessorDefaults::resetAll (*processor);
+        setPlain (*processor, "VOICE2 LEVEL", 0.0f);
         juce::MemoryBlock state;
-        processor.getStateInformation (state);
+        processor->getStateInformation (state);
         ASSERT_TRUE (stateFile.replaceWithData (state.getData(), state.getSize()));
     }
 
@@ -75,7 +76,7 @@ TEST (RenderTool, RendersStateAndMidiFileIntoSevenWavFiles)
 
 TEST (RenderTool, BadInputEndsWithAMessageAndNonZeroStatus)
 {
-    TempFolder folder;
+    TemporaryFolder folder { "tavro-render" };
     const auto notMidi = folder.get().getChildFile ("not.mid");
     notMidi.replaceWithText ("hello");
     const auto aFile = folder.get().getChildFile ("plain.txt");

@@ -1,11 +1,13 @@
 // Sequenced hits rendered offline land on the samples their step windows predict.
 
 #include "RenderTestSupport.h"
+#include "support/ProcessorDefaults.h"
 #include "tools/render/OfflineRenderer.h"
 
 #include <gtest/gtest.h>
 
-using namespace RenderTestSupport;
+using namespace tavro;
+using namespace tavro::RenderTestSupport;
 
 namespace
 {
@@ -52,7 +54,7 @@ namespace
 
     void storeLaneCases (VEXDrumAudioProcessor& processor)
     {
-        resetToDefaults (processor);
+        tavro::ProcessorDefaults::resetAll (processor);
 
         for (const auto& c : laneCases())
         {
@@ -69,7 +71,7 @@ namespace
 
 TEST_P (RenderedPattern, AuxOnsetsSitOnStepWindowsAndMainIsTheirMix)
 {
-    TempFolder out;
+    TemporaryFolder out { "tavro-render" };
     RenderSettings settings;
     settings.bars = 8;
     settings.bpm = 120.0;

@@ -4,14 +4,19 @@
 
 #include "engine/ParameterIds.h"
 #include "engine/PluginProcessor.h"
+#include "engine/VoiceSettings.h"
 #include "tools/programs/ProgramParser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+using namespace tavro;
+
 namespace
 {
+    namespace ParameterIds = tavro::ParameterIds;
+
     struct Definition
     {
         juce::String stem;
@@ -59,7 +64,7 @@ namespace
 
             for (int i = 0; i < ProgramDefinition::numStepValues; ++i)
             {
-                auto* p = apvts.getParameter (ParameterIds::voice (lane, ParameterIds::voiceSettingSuffixes[i]));
+                auto* p = apvts.getParameter (ParameterIds::voice (lane, tavro::voiceSettingAt (i).parameter.idSuffix));
                 const float expected = voice.settings[(size_t) i].value_or (p->convertFrom0to1 (p->getDefaultValue()));
 
                 // The frequency and release knobs are continuous: a plain value survives the
@@ -93,29 +98,26 @@ namespace
             for (int t = 0; t < ProgramDefinition::numLanes; ++t)
             {
                 const auto& track = def.patterns[(size_t) p].tracks[(size_t) t];
-                const auto slice = (size_t) (p * ProgramDefinition::numLanes + t);
+                const auto& store = proc.patternStore;
                 const auto where = "pattern " + juce::String::charToString ((juce::juce_wchar) ('A' + p)) + " lane " + juce::String (t + 1);
 
-                if (plainValue (*proc.maskParams[slice]) != (float) track.mask
-                    || plainValue (*proc.speedLengthParams[slice * 2]) != (float) track.speed
-                    || plainValue (*proc.speedLengthParams[slice * 2 + 1]) != (float) track.length)
+                if (plainValue (store.mask (p, t)) != (float) track.mask || plainValue (store.speed (p, t)) != (float) track.speed
+                    || plainValue (store.length (p, t)) != (float) track.length)
                     return where + ": mask, speed or length";
 
                 for (int s = 0; s < ProgramDefinition::numSteps; ++s)
                 {
-                    const auto step = slice * ProgramDefinition::numSteps + (size_t) s;
                     const auto at = where + " step " + juce::String (s + 1);
                     const auto& expected = track.stepValues[(size_t) s];
-                    const auto* stored = &proc.stepParams[step * ProgramDefinition::numStepValues];
 
                     for (int i = 0; i < ProgramDefinition::numStepValues; ++i)
-                        if (differs (stored[i]->getValue(), expected[(size_t) i], 1.0e-6f))
+                        if (differs (store.stepValue (p, t, s, i).getValue(), expected[(size_t) i], 1.0e-6f))
                             return at + ": " + ProgramParser::settingNames[i];
 
-                    if (differs (proc.timeParams[step]->getValue(), track.time[(size_t) s], 1.0e-6f))
+                    if (differs (store.time (p, t, s).getValue(), track.time[(size_t) s], 1.0e-6f))
                         return at + ": time";
 
-                    if (differs (proc.skipParams[step]->getValue(), track.skip[(size_t) s], 1.0e-6f))
+                    if (differs (store.skip (p, t, s).getValue(), track.skip[(size_t) s], 1.0e-6f))
                         return at + ": skip";
                 }
             }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavro;
+
 namespace
 {
     // Six voices, lane 3 with every setting, the others with none.

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-using namespace SequencerTesting;
+using namespace tavro::SequencerTesting;
+namespace ParameterIds = tavro::ParameterIds;
 
 namespace
 {
@@ -46,9 +47,9 @@ namespace
         static StoredTracks of (VEXDrumAudioProcessor& p)
         {
             StoredTracks s;
-            for (auto& m : p.maskParams)
+            for (auto& m : p.patternStore.maskParams)
                 s.values.push_back (m->getValue());
-            for (auto& sl : p.speedLengthParams)
+            for (auto& sl : p.patternStore.speedLengthParams)
                 s.values.push_back (sl->getValue());
             return s;
         }
@@ -56,12 +57,13 @@ namespace
 
     void expectLiveShowsPattern (VEXDrumAudioProcessor& p, int pattern)
     {
+        const auto& store = p.patternStore;
+
         for (int t = 0; t < numLanes; ++t)
         {
-            const auto s = slice (pattern, t);
-            EXPECT_EQ (hostParameter (p, trackId (t + 1, " MASK")).getValue(), p.maskParams[s]->getValue()) << "lane " << t + 1;
-            EXPECT_EQ (hostParameter (p, trackId (t + 1, " SPEED")).getValue(), p.speedLengthParams[s * 2]->getValue()) << "lane " << t + 1;
-            EXPECT_EQ (hostParameter (p, trackId (t + 1, " LENGTH")).getValue(), p.speedLengthParams[s * 2 + 1]->getValue()) << "lane " << t + 1;
+            EXPECT_EQ (hostParameter (p, ParameterIds::track (t + 1, " MASK")).getValue(), store.mask (pattern, t).getValue()) << "lane " << t + 1;
+            EXPECT_EQ (hostParameter (p, ParameterIds::track (t + 1, " SPEED")).getValue(), store.speed (pattern, t).getValue()) << "lane " << t + 1;
+            EXPECT_EQ (hostParameter (p, ParameterIds::track (t + 1, " LENGTH")).getValue(), store.length (pattern, t).getValue()) << "lane " << t + 1;
         }
     }
 
@@ -84,7 +86,7 @@ namespace
 
 TEST (PatternSwitch, StoresTheOldPatternLoadsTheNewAndNotifiesTheHost)
 {
-    auto rig = makeProcessor (rate, block);
+    auto rig = makeRig (rate, block);
     auto& proc = rig->processor;
     storeTwoPatterns (proc);
     setPlain (proc, "PATTERN", 2.0f);
@@ -107,21 +109,22 @@ TEST (PatternSwitch, StoresTheOldPatternLoadsTheNewAndNotifiesTheHost)
     EXPECT_TRUE (proc.patternChanged.load());
 
     // Pattern 2 took the edited live tracks.
+    const auto& store = proc.patternStore;
+
     for (int t = 0; t < numLanes; ++t)
     {
-        const auto s = slice (2, t);
-        EXPECT_EQ ((int) proc.maskParams[s]->convertFrom0to1 (proc.maskParams[s]->getValue()), 0x00f0 + t);
-        EXPECT_EQ ((int) proc.speedLengthParams[s * 2]->convertFrom0to1 (proc.speedLengthParams[s * 2]->getValue()), 2 + t);
-        EXPECT_EQ ((int) proc.speedLengthParams[s * 2 + 1]->convertFrom0to1 (proc.speedLengthParams[s * 2 + 1]->getValue()), 9 + t);
+        EXPECT_EQ ((int) plainOf (store.mask (2, t)), 0x00f0 + t);
+        EXPECT_EQ ((int) plainOf (store.speed (2, t)), 2 + t);
+        EXPECT_EQ ((int) plainOf (store.length (2, t)), 9 + t);
     }
 
     // The live tracks (and the raw values the clocks read) show pattern 5.
     expectLiveShowsPattern (proc, 5);
     for (int t = 0; t < numLanes; ++t)
     {
-        EXPECT_EQ (rawValue (proc, trackId (t + 1, " MASK")), (float) (0x1000 + 17 * t));
-        EXPECT_EQ (rawValue (proc, trackId (t + 1, " SPEED")), (float) (10 - t));
-        EXPECT_EQ (rawValue (proc, trackId (t + 1, " LENGTH")), (float) (16 - t));
+        EXPECT_EQ (rawValue (proc, ParameterIds::track (t + 1, " MASK")), (float) (0x1000 + 17 * t));
+        EXPECT_EQ (rawValue (proc, ParameterIds::track (t + 1, " SPEED")), (float) (10 - t));
+        EXPECT_EQ (rawValue (proc, ParameterIds::track (t + 1, " LENGTH")), (float) (16 - t));
     }
 
     // No other pattern was touched.
@@ -141,15 +144,15 @@ TEST (PatternSwitch, StoresTheOldPatternLoadsTheNewAndNotifiesTheHost)
     std::vector<float> expectedValues;
     for (int t = 0; t < numLanes; ++t)
     {
-        expectedOrder.push_back (hostParameter (proc, trackId (t + 1, " MASK")).getParameterIndex());
-        expectedValues.push_back (proc.maskParams[slice (5, t)]->getValue());
+        expectedOrder.push_back (hostParameter (proc, ParameterIds::track (t + 1, " MASK")).getParameterIndex());
+        expectedValues.push_back (store.mask (5, t).getValue());
     }
     for (int t = 0; t < numLanes; ++t)
     {
-        expectedOrder.push_back (hostParameter (proc, trackId (t + 1, " SPEED")).getParameterIndex());
-        expectedValues.push_back (proc.speedLengthParams[slice (5, t) * 2]->getValue());
-        expectedOrder.push_back (hostParameter (proc, trackId (t + 1, " LENGTH")).getParameterIndex());
-        expectedValues.push_back (proc.speedLengthParams[slice (5, t) * 2 + 1]->getValue());
+        expectedOrder.push_back (hostParameter (proc, ParameterIds::track (t + 1, " SPEED")).getParameterIndex());
+        expectedValues.push_back (store.speed (5, t).getValue());
+        expectedOrder.push_back (hostParameter (proc, ParameterIds::track (t + 1, " LENGTH")).getParameterIndex());
+        expectedValues.push_back (store.length (5, t).getValue());
     }
 
     ASSERT_EQ (host.changes.size(), 18u);
@@ -162,10 +165,9 @@ TEST (PatternSwitch, StoresTheOldPatternLoadsTheNewAndNotifiesTheHost)
     // The clocks play pattern 5's per-step values.
     for (int t = 0; t < numLanes; ++t)
     {
-        const auto s = slice (5, t);
-        EXPECT_EQ (proc.trackManagers[t].activeStepParams.load(), &proc.stepParams[s * numSteps * ParameterSet::numStepValues]);
-        EXPECT_EQ (proc.trackManagers[t].activeTimeParams.load(), &proc.timeParams[s * numSteps]);
-        EXPECT_EQ (proc.trackManagers[t].activeSkipParams.load(), &proc.skipParams[s * numSteps]);
+        EXPECT_EQ (proc.trackManagers[t].activeStepParams.load(), &store.stepParams[store.stepValueIndex (5, t, 0, 0)]);
+        EXPECT_EQ (proc.trackManagers[t].activeTimeParams.load(), &store.timeParams[store.stepIndex (5, t, 0)]);
+        EXPECT_EQ (proc.trackManagers[t].activeSkipParams.load(), &store.skipParams[store.stepIndex (5, t, 0)]);
     }
 
     // One switch only: the next block changes nothing.
@@ -179,15 +181,21 @@ TEST (PatternSwitch, StoresTheOldPatternLoadsTheNewAndNotifiesTheHost)
 
 TEST (PatternSwitch, AfterAStateLoadTheFirstBlockLoadsTheSelectedPatternAndStoresNothing)
 {
-    auto rig = makeProcessor (rate, block);
+    auto rig = makeRig (rate, block);
     auto& proc = rig->processor;
     storeTwoPatterns (proc);
     setPlain (proc, "PATTERN", 2.0f);
     rig->renderBlock (block);
 
+    // A save and a load of the same state: the load marks no pattern active. The live
+    // tracks edited after it belong to no pattern.
+    juce::MemoryBlock state;
+    proc.getStateInformation (state);
+    proc.setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_EQ (proc.activePattern.load(), -1);
+
     editLiveTracks (proc);
     setPlain (proc, "PATTERN", 5.0f);
-    proc.activePattern.store (-1);  // what a state load leaves
     proc.patternChanged.store (false);
     const auto before = StoredTracks::of (proc);
 
@@ -236,7 +244,7 @@ namespace
 TEST_P (MidiInput, HitsAndPitches)
 {
     const auto& c = GetParam();
-    auto rig = makeProcessor (rate, block);
+    auto rig = makeRig (rate, block);
     auto& proc = rig->processor;
 
     juce::MidiBuffer midi;
@@ -284,23 +292,23 @@ namespace
         const float levels[] = { 0.9f, 1.0f, 0.6f, 0.8f, 0.5f, 0.7f };
         const float pans[] = { 0.2f, 0.5f, 0.8f, 0.35f, 0.65f, 0.1f };
 
-        auto rig = makeProcessor (rate, block);
+        auto rig = makeRig (rate, block);
         auto& proc = rig->processor;
 
         for (int t = 0; t < numLanes; ++t)
         {
             const int lane = t + 1;
             storeLane (proc, 0, t, lanePattern (0x0101, 7, 16));
-            setPlain (proc, voiceId (lane, " LEVEL"), levels[t]);
-            setPlain (proc, voiceId (lane, " PAN"), pans[t]);
-            setPlain (proc, voiceId (lane, " FREQUENCY START"), 100.0f + 40.0f * (float) t);
-            setPlain (proc, voiceId (lane, " FREQUENCY END"), 100.0f + 40.0f * (float) t);
+            setPlain (proc, ParameterIds::voice (lane, " LEVEL"), levels[t]);
+            setPlain (proc, ParameterIds::voice (lane, " PAN"), pans[t]);
+            setPlain (proc, ParameterIds::voice (lane, " FREQUENCY START"), 100.0f + 40.0f * (float) t);
+            setPlain (proc, ParameterIds::voice (lane, " FREQUENCY END"), 100.0f + 40.0f * (float) t);
         }
 
         if (soloAndMuteLane2)
         {
-            setPlain (proc, voiceId (2, " SOLO"), 1.0f);
-            setPlain (proc, voiceId (2, " TOGGLE"), 0.0f);
+            setPlain (proc, ParameterIds::voice (2, " SOLO"), 1.0f);
+            setPlain (proc, ParameterIds::voice (2, " TOGGLE"), 0.0f);
         }
 
         rig->render (rig->samplesForQuarters (2.5), block);
@@ -363,7 +371,7 @@ TEST (Mix, ASoloedMutedLaneIsAloneOnTheMainAtFullLevelAndTheAuxOutputsAreUntouch
 
 TEST (BufferChannels, AMonoMainBusStaysSilentAndTheClocksStandStill)
 {
-    auto rig = makeProcessor (rate, block);
+    auto rig = makeRig (rate, block);
     auto& proc = rig->processor;
     storeLane (proc, 0, 0, lanePattern (0xffff, 7, 16));
     rig->renderBlock (block);
@@ -391,8 +399,8 @@ TEST (BufferChannels, AMonoMainBusStaysSilentAndTheClocksStandStill)
 
 TEST (BufferChannels, ATwoChannelBufferForTheSevenBusLayoutGetsTheMainMix)
 {
-    auto full = makeProcessor (rate, block);
-    auto stereo = makeProcessor (rate, block);
+    auto full = makeRig (rate, block);
+    auto stereo = makeRig (rate, block);
 
     for (auto* rig : { full.get(), stereo.get() })
         for (int t = 0; t < numLanes; ++t)
@@ -432,8 +440,8 @@ TEST (LongHostBlock, IsRenderedInPreparedPiecesIdenticalToPreparedSizeBlocks)
     constexpr int hostBlock = 1000;
     constexpr int total = 8 * hostBlock;
 
-    auto whole = makeProcessor (exactRate, prepared);
-    auto pieces = makeProcessor (exactRate, prepared);
+    auto whole = makeRig (exactRate, prepared);
+    auto pieces = makeRig (exactRate, prepared);
 
     for (auto* rig : { whole.get(), pieces.get() })
     {

@@ -5,17 +5,19 @@
 // program), a renderer that records what each sample was clocked at, onset detection and a
 // plain reference of the step clock's arithmetic.
 
-#include "engine/PluginProcessor.h"
+#include "tests/support/Onsets.h"
+#include "tests/support/TestProcessor.h"
 
 #include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <string>
 #include <vector>
 
-namespace SequencerTesting
+namespace tavro::SequencerTesting
 {
+    using namespace tavro::TestSupport;
+
     constexpr int numLanes = VEXDrumAudioProcessor::numLanes;
     constexpr int numSteps = VEXDrumAudioProcessor::numSteps;
 
@@ -58,46 +60,9 @@ namespace SequencerTesting
         }
     };
 
-    /** A machine without the microtuning service: equal temperament, nothing filtered. */
-    inline const MtsTuningLibrary& noTuning()
-    {
-        static MtsTuningLibrary library { std::vector<std::string> {} };
-        return library;
-    }
-
     inline double equalTempered (int note)
     {
         return 440.0 * std::pow (2.0, (note - 69) / 12.0);
-    }
-
-    //==============================================================================
-    inline juce::RangedAudioParameter& hostParameter (VEXDrumAudioProcessor& p, const juce::String& id)
-    {
-        auto* param = p.apvts.getParameter (id);
-        jassert (param != nullptr);
-        return *param;
-    }
-
-    /** Sets a host parameter to a plain value as the host would (notifying). */
-    inline void setPlain (VEXDrumAudioProcessor& p, const juce::String& id, float plain)
-    {
-        auto& param = hostParameter (p, id);
-        param.setValueNotifyingHost (param.convertTo0to1 (plain));
-    }
-
-    inline float rawValue (VEXDrumAudioProcessor& p, const juce::String& id)
-    {
-        return p.apvts.getRawParameterValue (id)->load();
-    }
-
-    inline juce::String voiceId (int lane, const char* suffix)
-    {
-        return "VOICE" + juce::String (lane) + suffix;
-    }
-
-    inline juce::String trackId (int lane, const char* suffix)
-    {
-        return "ACTIVE TRACK " + juce::String (lane) + suffix;
     }
 
     //==============================================================================
@@ -111,32 +76,27 @@ namespace SequencerTesting
         std::array<float, numSteps> skip {};
     };
 
-    inline size_t slice (int pattern, int track)
-    {
-        return (size_t) (pattern * numLanes + track);
-    }
-
     /** Writes a track into the pattern store (no notification, as the store's writers do). */
     inline void storeLane (VEXDrumAudioProcessor& p, int pattern, int track, const LaneSettings& lane)
     {
-        const auto s = slice (pattern, track);
-        p.maskParams[s]->setValue ((float) lane.mask / 65535.0f);
-        p.speedLengthParams[s * 2]->setValue ((float) (lane.speed - 1) / 9.0f);
-        p.speedLengthParams[s * 2 + 1]->setValue ((float) (lane.length - 1) / 15.0f);
+        auto& store = p.patternStore;
+        store.mask (pattern, track).setValue ((float) lane.mask / 65535.0f);
+        store.speed (pattern, track).setValue ((float) (lane.speed - 1) / 9.0f);
+        store.length (pattern, track).setValue ((float) (lane.length - 1) / 15.0f);
 
-        for (size_t step = 0; step < (size_t) numSteps; ++step)
+        for (int step = 0; step < numSteps; ++step)
         {
-            p.timeParams[s * numSteps + step]->setValue (lane.time[step]);
-            p.skipParams[s * numSteps + step]->setValue (lane.skip[step]);
+            store.time (pattern, track, step).setValue (lane.time[(size_t) step]);
+            store.skip (pattern, track, step).setValue (lane.skip[(size_t) step]);
         }
     }
 
     /** Sets a lane's live mask, speed and length as a host or the editor would. */
     inline void setLiveLane (VEXDrumAudioProcessor& p, int track, int mask, int speed, int length)
     {
-        setPlain (p, trackId (track + 1, " MASK"), (float) mask);
-        setPlain (p, trackId (track + 1, " SPEED"), (float) speed);
-        setPlain (p, trackId (track + 1, " LENGTH"), (float) length);
+        setPlain (p, ParameterIds::track (track + 1, " MASK"), (float) mask);
+        setPlain (p, ParameterIds::track (track + 1, " SPEED"), (float) speed);
+        setPlain (p, ParameterIds::track (track + 1, " LENGTH"), (float) length);
     }
 
     /** What the step clock of `track` plays now: the live mask, speed and length and the
@@ -144,9 +104,9 @@ namespace SequencerTesting
     inline LaneSettings playingLane (VEXDrumAudioProcessor& p, int track)
     {
         LaneSettings lane;
-        lane.speed = (int) rawValue (p, trackId (track + 1, " SPEED"));
-        lane.length = (int) rawValue (p, trackId (track + 1, " LENGTH"));
-        lane.mask = (int) rawValue (p, trackId (track + 1, " MASK")) & 0xffff;
+        lane.speed = (int) rawValue (p, ParameterIds::track (track + 1, " SPEED"));
+        lane.length = (int) rawValue (p, ParameterIds::track (track + 1, " LENGTH"));
+        lane.mask = (int) rawValue (p, ParameterIds::track (track + 1, " MASK")) & 0xffff;
 
         auto* time = p.trackManagers[track].activeTimeParams.load();
         auto* skip = p.trackManagers[track].activeSkipParams.load();
@@ -167,7 +127,7 @@ namespace SequencerTesting
             for (int track = 0; track < numLanes; ++track)
                 storeLane (p, pattern, track, LaneSettings {});
 
-        for (auto& value : p.stepParams)
+        for (auto& value : p.patternStore.stepParams)
             value->setValue (0.0f);
     }
 
@@ -177,19 +137,19 @@ namespace SequencerTesting
     {
         for (int lane = 1; lane <= numLanes; ++lane)
         {
-            setPlain (p, voiceId (lane, " TOGGLE"), 1.0f);
-            setPlain (p, voiceId (lane, " SOLO"), 0.0f);
-            setPlain (p, voiceId (lane, " LEVEL"), 1.0f);
-            setPlain (p, voiceId (lane, " PAN"), 0.5f);
-            setPlain (p, voiceId (lane, " FREQUENCY START"), 150.0f);
-            setPlain (p, voiceId (lane, " FREQUENCY END"), 150.0f);
-            setPlain (p, voiceId (lane, " RATIO"), 0.0f);
-            setPlain (p, voiceId (lane, " WAVE"), 0.0f);
-            setPlain (p, voiceId (lane, " FEEDBACK"), 0.0f);
-            hostParameter (p, voiceId (lane, " RELEASE1")).setValueNotifyingHost (0.0f);
-            hostParameter (p, voiceId (lane, " RELEASE2")).setValueNotifyingHost (0.0f);
-            setPlain (p, voiceId (lane, " SPEED"), 0.0f);
-            setPlain (p, voiceId (lane, " ALGO"), 1.0f);
+            setPlain (p, ParameterIds::voice (lane, " TOGGLE"), 1.0f);
+            setPlain (p, ParameterIds::voice (lane, " SOLO"), 0.0f);
+            setPlain (p, ParameterIds::voice (lane, " LEVEL"), 1.0f);
+            setPlain (p, ParameterIds::voice (lane, " PAN"), 0.5f);
+            setPlain (p, ParameterIds::voice (lane, " FREQUENCY START"), 150.0f);
+            setPlain (p, ParameterIds::voice (lane, " FREQUENCY END"), 150.0f);
+            setPlain (p, ParameterIds::voice (lane, " RATIO"), 0.0f);
+            setPlain (p, ParameterIds::voice (lane, " WAVE"), 0.0f);
+            setPlain (p, ParameterIds::voice (lane, " FEEDBACK"), 0.0f);
+            hostParameter (p, ParameterIds::voice (lane, " RELEASE1")).setValueNotifyingHost (0.0f);
+            hostParameter (p, ParameterIds::voice (lane, " RELEASE2")).setValueNotifyingHost (0.0f);
+            setPlain (p, ParameterIds::voice (lane, " SPEED"), 0.0f);
+            setPlain (p, ParameterIds::voice (lane, " ALGO"), 1.0f);
         }
     }
 
@@ -216,10 +176,10 @@ namespace SequencerTesting
             processor.setPlayHead (&playHead);
             processor.prepareToPlay (sampleRate, blockSize);
 
+            // A new instance has no active pattern: the first block loads pattern 0's tracks.
             clearStore (processor);
             setPlainVoices (processor);
             setPlain (processor, "PATTERN", 0.0f);
-            processor.activePattern.store (-1);  // the first block loads pattern 0's tracks
 
             recording.channels.resize ((size_t) processor.getTotalNumOutputChannels());
         }
@@ -282,7 +242,7 @@ namespace SequencerTesting
         JUCE_DECLARE_NON_COPYABLE (Rig)
     };
 
-    inline std::unique_ptr<Rig> makeProcessor (double sampleRate, int blockSize)
+    inline std::unique_ptr<Rig> makeRig (double sampleRate, int blockSize)
     {
         return std::make_unique<Rig> (sampleRate, blockSize);
     }
@@ -292,24 +252,7 @@ namespace SequencerTesting
         zeros (or at the start). Hits of the plain voices end in exact zeros. */
     inline std::vector<int> onsets (const std::vector<float>& x, int begin = 0, int minSilence = 8)
     {
-        std::vector<int> found;
-        int zeros = minSilence;
-
-        for (int i = begin; i < (int) x.size(); ++i)
-        {
-            if (x[(size_t) i] == 0.0f)
-            {
-                ++zeros;
-                continue;
-            }
-
-            if (zeros >= minSilence)
-                found.push_back (i);
-
-            zeros = 0;
-        }
-
-        return found;
+        return TestSupport::onsets (x.data(), (int) x.size(), minSilence, begin);
     }
 
     //==============================================================================
@@ -382,4 +325,4 @@ namespace SequencerTesting
 
         return hits;
     }
-}
+} // namespace tavro::SequencerTesting

@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-using namespace SequencerTesting;
+using namespace tavro::SequencerTesting;
 
 namespace
 {
@@ -22,7 +22,7 @@ namespace
         start even while an earlier hit still sounds. */
     Opening hitOpening (double sampleRate)
     {
-        auto rig = makeProcessor (sampleRate, 64);
+        auto rig = makeRig (sampleRate, 64);
         LaneSettings lane;
         lane.mask = 0x0001;
         storeLane (rig->processor, 0, 0, lane);
@@ -143,7 +143,7 @@ TEST (StepClockReference, RandomisedRunsFireOnTheSamplesThePlainArithmeticGives)
         plan << "run " << run << ": " << sampleRate << " Hz, prepared " << prepared;
         SCOPED_TRACE (plan.str());
 
-        auto rig = makeProcessor (sampleRate, prepared);
+        auto rig = makeRig (sampleRate, prepared);
         auto& proc = rig->processor;
         for (int t = 0; t < numLanes; ++t)
             storeLane (proc, 0, t, random.lane());

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace SequencerTesting;
+using namespace tavro::SequencerTesting;
+namespace ParameterIds = tavro::ParameterIds;
 
 namespace
 {
@@ -41,7 +42,7 @@ namespace
 TEST_P (StepWindow, HitsStartAtTheFirstSampleOfEachWindow)
 {
     const auto& c = GetParam();
-    auto rig = makeProcessor (rate, block);
+    auto rig = makeRig (rate, block);
 
     LaneSettings lane;
     lane.speed = c.speed;
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, StepWindow, ::testing::ValuesIn (windowCases),
 
 TEST (StoppedTransport, StepFollowsPositionWithoutFiringWhileMidiHitsSound)
 {
-    auto rig = makeProcessor (rate, block);
+    auto rig = makeRig (rate, block);
 
     LaneSettings lane;
     lane.mask = 0xffff;
@@ -131,12 +132,12 @@ TEST (StoppedTransport, StepFollowsPositionWithoutFiringWhileMidiHitsSound)
 
 TEST (MuteGain, FallsAndRisesByTheSmoothingFactorPerSample)
 {
-    auto rig = makeProcessor (rate, block);
+    auto rig = makeRig (rate, block);
     auto& proc = rig->processor;
 
     // A long hit on lane 1 from ppq 0, so the gain shows in every sample of the main mix.
-    hostParameter (proc, voiceId (1, " RELEASE1")).setValueNotifyingHost (1.0f);
-    hostParameter (proc, voiceId (1, " RELEASE2")).setValueNotifyingHost (1.0f);
+    hostParameter (proc, ParameterIds::voice (1, " RELEASE1")).setValueNotifyingHost (1.0f);
+    hostParameter (proc, ParameterIds::voice (1, " RELEASE2")).setValueNotifyingHost (1.0f);
     LaneSettings lane;
     lane.mask = 0x0001;
     storeLane (proc, 0, 0, lane);
@@ -170,7 +171,7 @@ TEST (MuteGain, FallsAndRisesByTheSmoothingFactorPerSample)
         EXPECT_EQ (proc.trackManagers[0].gain, gain);
     };
 
-    setPlain (proc, voiceId (1, " TOGGLE"), 0.0f);
+    setPlain (proc, ParameterIds::voice (1, " TOGGLE"), 0.0f);
     float gain = 1.0f;
     float afterSamples[28] {};
     {
@@ -183,7 +184,7 @@ TEST (MuteGain, FallsAndRisesByTheSmoothingFactorPerSample)
     checkBlock (0.0f, gain);
     EXPECT_LT (gain, 1.0e-5f);
 
-    setPlain (proc, voiceId (1, " TOGGLE"), 1.0f);
+    setPlain (proc, ParameterIds::voice (1, " TOGGLE"), 1.0f);
     const float low = gain;
     checkBlock (1.0f, gain);
     EXPECT_GT (gain, low);
@@ -214,7 +215,7 @@ namespace
 
 TEST_P (UnusablePosition, ClocksAndVoicesStandStill)
 {
-    auto rig = makeProcessor (rate, block);
+    auto rig = makeRig (rate, block);
     auto& proc = rig->processor;
 
     // Every step of lanes 1 and 2 set: any re-fire would restart a voice.
@@ -228,7 +229,7 @@ TEST_P (UnusablePosition, ClocksAndVoicesStandStill)
     const int stepBefore = proc.trackActiveStep[0].load();
 
     // Muting now would move the gain on every sample the clock runs.
-    setPlain (proc, voiceId (1, " TOGGLE"), 0.0f);
+    setPlain (proc, ParameterIds::voice (1, " TOGGLE"), 0.0f);
     const float gainBefore = proc.trackManagers[0].gain;
 
     const auto good = rig->playHead;

@@ -6,26 +6,26 @@
 
 #include <gtest/gtest.h>
 
-using namespace StateTest;
+using namespace tavro::StateTest;
+namespace Ids = tavro::ParameterIds;
 
 namespace
 {
     constexpr int numValues = ParameterSet::numStepValues;
 
-    /** Every store object of one pattern and track, in the store's order. */
+    /** Every store object of one pattern and track, in the order a track node holds them. */
     std::vector<juce::RangedAudioParameter*> sliceObjects (VEXDrumAudioProcessor& p, int pattern, int track)
     {
-        const auto slice = (size_t) (pattern * 6 + track);
-        std::vector<juce::RangedAudioParameter*> objects { p.maskParams[slice].get(), p.speedLengthParams[slice * 2].get(),
-                                                           p.speedLengthParams[slice * 2 + 1].get() };
+        const auto& store = p.patternStore;
+        std::vector<juce::RangedAudioParameter*> objects { &store.mask (pattern, track), &store.speed (pattern, track),
+                                                           &store.length (pattern, track) };
 
-        for (size_t k = 0; k < 16; ++k)
+        for (int s = 0; s < 16; ++s)
         {
-            const auto step = slice * 16 + k;
-            for (size_t i = 0; i < (size_t) numValues; ++i)
-                objects.push_back (p.stepParams[step * numValues + i].get());
-            objects.push_back (p.timeParams[step].get());
-            objects.push_back (p.skipParams[step].get());
+            for (int i = 0; i < numValues; ++i)
+                objects.push_back (&store.stepValue (pattern, track, s, i));
+            objects.push_back (&store.time (pattern, track, s));
+            objects.push_back (&store.skip (pattern, track, s));
         }
 
         return objects;
@@ -42,15 +42,24 @@ namespace
     /** A step node as the editor's copy writes it: eleven step values, then Time and Skip. */
     juce::ValueTree stepNode (VEXDrumAudioProcessor& p, int pattern, int track, int step)
     {
+        const auto& store = p.patternStore;
         juce::ValueTree node ("step" + juce::String (step + 1));
-        const auto index = (size_t) ((pattern * 6 + track) * 16 + step);
 
         for (int i = 0; i < numValues; ++i)
-            node.setProperty (ParameterSet::parameterStrs[i], (double) p.stepParams[index * numValues + (size_t) i]->getValue(), nullptr);
+            node.setProperty (ParameterSet::parameterStrs[i], (double) store.stepValue (pattern, track, step, i).getValue(), nullptr);
 
-        node.setProperty ("Time", (double) p.timeParams[index]->getValue(), nullptr);
-        node.setProperty ("Skip", (double) p.skipParams[index]->getValue(), nullptr);
+        node.setProperty ("Time", (double) store.time (pattern, track, step).getValue(), nullptr);
+        node.setProperty ("Skip", (double) store.skip (pattern, track, step).getValue(), nullptr);
         return node;
+    }
+
+    /** The mask, "trackspeed" and "tracklength" of a track node, as the editor's copy writes them. */
+    void setTrackProperties (juce::ValueTree& node, const juce::String& maskName, VEXDrumAudioProcessor& p, int pattern, int track)
+    {
+        const auto& store = p.patternStore;
+        node.setProperty (maskName, (double) store.mask (pattern, track).getValue(), nullptr);
+        node.setProperty ("trackspeed", (double) store.speed (pattern, track).getValue(), nullptr);
+        node.setProperty ("tracklength", (double) store.length (pattern, track).getValue(), nullptr);
     }
 
     /** The pattern clipboard of the editor's pattern copy. */
@@ -60,11 +69,8 @@ namespace
 
         for (int t = 0; t < 6; ++t)
         {
-            const auto slice = (size_t) (pattern * 6 + t);
             juce::ValueTree track ("track" + juce::String (t + 1));
-            track.setProperty ("mask" + juce::String (t + 1), (double) p.maskParams[slice]->getValue(), nullptr);
-            track.setProperty ("trackspeed", (double) p.speedLengthParams[slice * 2]->getValue(), nullptr);
-            track.setProperty ("tracklength", (double) p.speedLengthParams[slice * 2 + 1]->getValue(), nullptr);
+            setTrackProperties (track, "mask" + juce::String (t + 1), p, pattern, t);
 
             for (int s = 0; s < 16; ++s)
                 track.appendChild (stepNode (p, pattern, t, s), nullptr);
@@ -78,11 +84,8 @@ namespace
     /** The track clipboard of the editor's track copy. */
     juce::ValueTree trackClipboard (VEXDrumAudioProcessor& p, int pattern, int track)
     {
-        const auto slice = (size_t) (pattern * 6 + track);
         juce::ValueTree clip ("clipboard");
-        clip.setProperty ("mask", (double) p.maskParams[slice]->getValue(), nullptr);
-        clip.setProperty ("trackspeed", (double) p.speedLengthParams[slice * 2]->getValue(), nullptr);
-        clip.setProperty ("tracklength", (double) p.speedLengthParams[slice * 2 + 1]->getValue(), nullptr);
+        setTrackProperties (clip, "mask", p, pattern, track);
 
         for (int s = 0; s < 16; ++s)
             clip.appendChild (stepNode (p, pattern, track, s), nullptr);
@@ -98,7 +101,7 @@ namespace
     {
         std::vector<int> indices;
         for (auto* suffix : voiceSuffixes)
-            indices.push_back (hostParameter (p, ParameterIds::voice (lane, suffix)).getParameterIndex());
+            indices.push_back (hostParameter (p, Ids::voice (lane, suffix)).getParameterIndex());
         return indices;
     }
 
@@ -123,27 +126,26 @@ namespace
 TEST_F (PatternOperations, InitPatternClearsAllButTimeAndSkip)
 {
     constexpr int pattern = 9;
+    const auto& store = proc->patternStore;
     const auto storeBefore = storeValues (*proc);
 
     std::vector<std::unique_ptr<NotificationCounter>> masks, speeds, lengths, steps;
     for (int t = 0; t < 6; ++t)
     {
-        const auto slice = (size_t) (pattern * 6 + t);
-        masks.push_back (std::make_unique<NotificationCounter> (*proc->maskParams[slice]));
-        speeds.push_back (std::make_unique<NotificationCounter> (*proc->speedLengthParams[slice * 2]));
-        lengths.push_back (std::make_unique<NotificationCounter> (*proc->speedLengthParams[slice * 2 + 1]));
-        steps.push_back (std::make_unique<NotificationCounter> (*proc->stepParams[slice * 176 + 3]));
-        steps.push_back (std::make_unique<NotificationCounter> (*proc->timeParams[slice * 16 + 3]));
+        masks.push_back (std::make_unique<NotificationCounter> (store.mask (pattern, t)));
+        speeds.push_back (std::make_unique<NotificationCounter> (store.speed (pattern, t)));
+        lengths.push_back (std::make_unique<NotificationCounter> (store.length (pattern, t)));
+        steps.push_back (std::make_unique<NotificationCounter> (store.stepValue (pattern, t, 0, 3)));
+        steps.push_back (std::make_unique<NotificationCounter> (store.time (pattern, t, 3)));
     }
 
     proc->initPattern (pattern);
 
     for (int t = 0; t < 6; ++t)
     {
-        const auto slice = (size_t) (pattern * 6 + t);
-        EXPECT_EQ (intValue (*proc->maskParams[slice]), 0);
-        EXPECT_EQ (intValue (*proc->speedLengthParams[slice * 2]), 7);
-        EXPECT_EQ (intValue (*proc->speedLengthParams[slice * 2 + 1]), 8);
+        EXPECT_EQ (intValue (store.mask (pattern, t)), 0);
+        EXPECT_EQ (intValue (store.speed (pattern, t)), 7);
+        EXPECT_EQ (intValue (store.length (pattern, t)), 8);
 
         EXPECT_EQ (masks[(size_t) t]->values, std::vector<float> { 0.0f });
         EXPECT_EQ (speeds[(size_t) t]->values, std::vector<float> { 0.7f });
@@ -155,16 +157,17 @@ TEST_F (PatternOperations, InitPatternClearsAllButTimeAndSkip)
 
     // Step values of the pattern become 0; Time, Skip and every other pattern keep theirs.
     const auto objects = storeObjects (*proc);
-    const auto firstStep = (size_t) (pattern * 1056), lastStep = firstStep + 1056;
 
     for (size_t i = 0; i < objects.size(); ++i)
     {
         const auto* o = objects[i];
         const bool inPatternSteps = [&]
         {
-            for (size_t k = firstStep; k < lastStep; ++k)
-                if (proc->stepParams[k].get() == o)
-                    return true;
+            for (int t = 0; t < 6; ++t)
+                for (int s = 0; s < 16; ++s)
+                    for (int v = 0; v < numValues; ++v)
+                        if (&store.stepValue (pattern, t, s, v) == o)
+                            return true;
             return false;
         }();
 
@@ -214,6 +217,23 @@ TEST_F (PatternOperations, PatternClipboardPastedIntoAnotherPatternReproducesIt)
         }
 }
 
+TEST_F (PatternOperations, TheStoreWritesTheClipboardsAsTheEditorCopiesThem)
+{
+    // The editor's pattern and track copies write through the store: the same bytes as the
+    // formats written out by hand above.
+    juce::ValueTree pattern ("clipboard");
+    proc->patternStore.writePattern (3, pattern);
+    EXPECT_TRUE (sameBytes (toBlob (pattern), toBlob (patternClipboard (*proc, 3))));
+
+    juce::ValueTree track ("clipboard");
+    proc->patternStore.writeTrack (3, 2, track, "mask");
+    EXPECT_TRUE (sameBytes (toBlob (track), toBlob (trackClipboard (*proc, 3, 2))));
+
+    // And what it writes, it reads back into another place unchanged.
+    proc->patternStore.readTrack (10, 4, track, "mask");
+    EXPECT_EQ (sliceValues (*proc, 10, 4), sliceValues (*proc, 3, 2));
+}
+
 TEST_F (PatternOperations, MaskNamesOfPatternAndTrackClipboards)
 {
     // A pattern clipboard's track n carries "mask" + n; a bare "mask" there is not read.
@@ -224,26 +244,27 @@ TEST_F (PatternOperations, MaskNamesOfPatternAndTrackClipboards)
     clip.getChildWithName ("track1").setProperty ("mask1", 0.25, nullptr);
     clip.getChildWithName ("track1").setProperty ("mask", 1.0, nullptr);
 
+    const auto& store = proc->patternStore;
     proc->loadPattern (5, clip);
-    EXPECT_EQ (intValue (*proc->maskParams[5 * 6 + 2]), 0);
-    EXPECT_EQ (intValue (*proc->maskParams[5 * 6 + 0]), 16384);
+    EXPECT_EQ (intValue (store.mask (5, 2)), 0);
+    EXPECT_EQ (intValue (store.mask (5, 0)), 16384);
 
     // A track clipboard carries a bare "mask" on its root; "mask" + n there is not read.
-    proc->activePattern = 6;
+    selectActivePattern (*proc, 6);
     auto trackClip = trackClipboard (*proc, 0, 0);
     trackClip.setProperty ("mask", 0.5, nullptr);
     trackClip.setProperty ("mask2", 1.0, nullptr);
     proc->loadTrack (1, trackClip);
-    EXPECT_EQ (intValue (*proc->maskParams[6 * 6 + 1]), 32768);
+    EXPECT_EQ (intValue (store.mask (6, 1)), 32768);
 
     trackClip.removeProperty ("mask", nullptr);
     proc->loadTrack (1, trackClip);
-    EXPECT_EQ (intValue (*proc->maskParams[6 * 6 + 1]), 0);
+    EXPECT_EQ (intValue (store.mask (6, 1)), 0);
 }
 
 TEST_F (PatternOperations, TrackClipboardPastesIntoTheActivePatternOnly)
 {
-    proc->activePattern = 4;
+    selectActivePattern (*proc, 4);
     auto clip = trackClipboard (*proc, 13, 5);
     const auto source = sliceValues (*proc, 13, 5);
     const auto storeBefore = storeValues (*proc);
@@ -262,24 +283,25 @@ TEST_F (PatternOperations, TrackClipboardPastesIntoTheActivePatternOnly)
 
 TEST_F (PatternOperations, InitTrackClearsOneTrackOfTheActivePattern)
 {
-    proc->activePattern = 8;
-    const auto timeBefore = proc->timeParams[(8 * 6 + 3) * 16 + 7]->getValue();
-    NotificationCounter speed (*proc->speedLengthParams[(8 * 6 + 3) * 2]);
+    selectActivePattern (*proc, 8);
+    const auto& store = proc->patternStore;
+    const auto timeBefore = store.time (8, 3, 7).getValue();
+    NotificationCounter speed (store.speed (8, 3));
 
     proc->initTrack (3);
 
-    EXPECT_EQ (intValue (*proc->maskParams[8 * 6 + 3]), 0);
-    EXPECT_EQ (intValue (*proc->speedLengthParams[(8 * 6 + 3) * 2]), 7);
-    EXPECT_EQ (intValue (*proc->speedLengthParams[(8 * 6 + 3) * 2 + 1]), 8);
-    EXPECT_EQ (proc->stepParams[(8 * 6 + 3) * 176 + 175]->getValue(), 0.0f);
-    EXPECT_EQ (proc->timeParams[(8 * 6 + 3) * 16 + 7]->getValue(), timeBefore);
+    EXPECT_EQ (intValue (store.mask (8, 3)), 0);
+    EXPECT_EQ (intValue (store.speed (8, 3)), 7);
+    EXPECT_EQ (intValue (store.length (8, 3)), 8);
+    EXPECT_EQ (store.stepValue (8, 3, 15, 10).getValue(), 0.0f);
+    EXPECT_EQ (store.time (8, 3, 7).getValue(), timeBefore);
     EXPECT_EQ (speed.values, std::vector<float> { 0.7f });
-    EXPECT_NE (proc->stepParams[(8 * 6 + 2) * 176]->getValue(), 0.0f) << "the track beside it keeps its values";
+    EXPECT_NE (store.stepValue (8, 2, 0, 0).getValue(), 0.0f) << "the track beside it keeps its values";
 }
 
 TEST_F (PatternOperations, TrackOperationsWithNoActivePatternChangeNothing)
 {
-    proc->activePattern = -1;
+    ASSERT_EQ (proc->activePattern.load(), -1) << "a new instance plays no pattern before its first block";
     const auto storeBefore = storeValues (*proc);
     auto clip = trackClipboard (*proc, 1, 1);
     juce::ValueTree invalid;
@@ -306,16 +328,15 @@ TEST_F (PatternOperations, PasteFromAnInvalidTreeSetsEverythingToItsLowest)
     juce::ValueTree invalid;
     proc->loadPattern (5, invalid);
 
-    proc->activePattern = 0;
+    selectActivePattern (*proc, 0);
     juce::ValueTree empty ("clipboard");
     proc->loadTrack (4, empty);
 
     for (auto [pattern, track] : { std::pair { 5, 0 }, { 5, 3 }, { 5, 5 }, { 0, 4 } })
     {
-        const auto slice = (size_t) (pattern * 6 + track);
-        EXPECT_EQ (intValue (*proc->maskParams[slice]), 0);
-        EXPECT_EQ (intValue (*proc->speedLengthParams[slice * 2]), 1);
-        EXPECT_EQ (intValue (*proc->speedLengthParams[slice * 2 + 1]), 1);
+        EXPECT_EQ (intValue (proc->patternStore.mask (pattern, track)), 0);
+        EXPECT_EQ (intValue (proc->patternStore.speed (pattern, track)), 1);
+        EXPECT_EQ (intValue (proc->patternStore.length (pattern, track)), 1);
 
         for (auto v : sliceValues (*proc, pattern, track))
             ASSERT_EQ (v, 0.0f) << "pattern " << pattern << " track " << track;
@@ -329,8 +350,8 @@ TEST_F (PatternOperations, PasteFromAnInvalidTreeSetsEverythingToItsLowest)
 
 TEST_F (PatternOperations, VoiceCopiedFromLane2AndPastedIntoLane5)
 {
-    auto& toggle5 = hostParameter (*proc, ParameterIds::voice (5, " TOGGLE"));
-    auto& solo5 = hostParameter (*proc, ParameterIds::voice (5, " SOLO"));
+    auto& toggle5 = hostParameter (*proc, Ids::voice (5, " TOGGLE"));
+    auto& solo5 = hostParameter (*proc, Ids::voice (5, " SOLO"));
     toggle5.setValueNotifyingHost (0.0f);
     solo5.setValueNotifyingHost (1.0f);
 
@@ -344,7 +365,7 @@ TEST_F (PatternOperations, VoiceCopiedFromLane2AndPastedIntoLane5)
         const auto name = juce::String (voiceSuffixes[i]).substring (1);
         EXPECT_EQ (clip.getPropertyName (i).toString(), name) << "clipboard order";
         EXPECT_TRUE (clip[name].isDouble()) << name;
-        EXPECT_EQ ((double) clip[name], (double) hostParameter (*proc, ParameterIds::voice (2, voiceSuffixes[i])).getValue()) << name;
+        EXPECT_EQ ((double) clip[name], (double) hostParameter (*proc, Ids::voice (2, voiceSuffixes[i])).getValue()) << name;
     }
 
     HostRecorder host (*proc);
@@ -352,8 +373,8 @@ TEST_F (PatternOperations, VoiceCopiedFromLane2AndPastedIntoLane5)
 
     EXPECT_EQ (host.indices, voiceIndices (*proc, 5)) << "eleven changes, LEVEL first and ALGO last";
     for (auto* suffix : voiceSuffixes)
-        EXPECT_EQ (hostParameter (*proc, ParameterIds::voice (5, suffix)).getValue(),
-                   hostParameter (*proc, ParameterIds::voice (2, suffix)).getValue()) << suffix;
+        EXPECT_EQ (hostParameter (*proc, Ids::voice (5, suffix)).getValue(),
+                   hostParameter (*proc, Ids::voice (2, suffix)).getValue()) << suffix;
 
     EXPECT_EQ (toggle5.getValue(), 0.0f);
     EXPECT_EQ (solo5.getValue(), 1.0f);
@@ -361,8 +382,8 @@ TEST_F (PatternOperations, VoiceCopiedFromLane2AndPastedIntoLane5)
 
 TEST_F (PatternOperations, InitVoiceSetsDefaultsAndLeavesToggleAndSolo)
 {
-    auto& toggle = hostParameter (*proc, ParameterIds::voice (4, " TOGGLE"));
-    auto& solo = hostParameter (*proc, ParameterIds::voice (4, " SOLO"));
+    auto& toggle = hostParameter (*proc, Ids::voice (4, " TOGGLE"));
+    auto& solo = hostParameter (*proc, Ids::voice (4, " SOLO"));
     toggle.setValueNotifyingHost (0.0f);
     solo.setValueNotifyingHost (1.0f);
 
@@ -372,7 +393,7 @@ TEST_F (PatternOperations, InitVoiceSetsDefaultsAndLeavesToggleAndSolo)
     EXPECT_EQ (host.indices, voiceIndices (*proc, 4));
     for (auto* suffix : voiceSuffixes)
     {
-        auto& param = hostParameter (*proc, ParameterIds::voice (4, suffix));
+        auto& param = hostParameter (*proc, Ids::voice (4, suffix));
         EXPECT_FLOAT_EQ (param.getValue(), param.getDefaultValue()) << suffix;
     }
 

@@ -13,7 +13,7 @@
  #define TAVRO_HAS_RESOURCES 0
 #endif
 
-using namespace StateTest;
+using namespace tavro::StateTest;
 
 namespace
 {
@@ -125,7 +125,7 @@ TEST_F (ProgramList, SelectingAProgramLoadsItAndMarksNoPatternActive)
     const auto table = programsInTable();
     ASSERT_GT ((int) table.size(), 5);
 
-    proc->activePattern = 2;
+    selectActivePattern (*proc, 2);
     proc->stateLoadedFlag = false;
     proc->setCurrentProgram (5);
 
@@ -142,7 +142,7 @@ TEST_F (ProgramList, SelectingAProgramLoadsItAndMarksNoPatternActive)
 TEST_F (ProgramList, IndicesOutOfRangeDoNothing)
 {
     proc->setCurrentProgram (4);
-    proc->activePattern = 3;
+    selectActivePattern (*proc, 3);
     proc->stateLoadedFlag = false;
     const auto before = save (*proc);
     const auto names = [this]

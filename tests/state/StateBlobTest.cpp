@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace StateTest;
+using namespace tavro::StateTest;
+namespace Ids = tavro::ParameterIds;
 
 namespace
 {
@@ -31,16 +32,9 @@ namespace
         return miscNode (root).getChildWithName ("pattern" + juce::String (p + 1)).getChildWithName ("track" + juce::String (t + 1));
     }
 
-    void setPlain (VEXDrumAudioProcessor& p, const juce::String& id, float plain)
-    {
-        auto& param = hostParameter (p, id);
-        param.setValueNotifyingHost (param.convertTo0to1 (plain));
-    }
-
     float plainValue (VEXDrumAudioProcessor& p, const juce::String& id)
     {
-        auto& param = hostParameter (p, id);
-        return param.convertFrom0to1 (param.getValue());
+        return plainOf (hostParameter (p, id));
     }
 
     class StateBlob : public ::testing::Test
@@ -58,7 +52,7 @@ TEST_F (StateBlob, SavingTwiceGivesIdenticalBytes)
     randomise (*proc, random);
     EXPECT_TRUE (sameBytes (save (*proc), save (*proc))) << "random values";
 
-    proc->activePattern = 3;
+    selectActivePattern (*proc, 3);
     EXPECT_TRUE (sameBytes (save (*proc), save (*proc))) << "with a pattern active";
 }
 
@@ -68,7 +62,7 @@ TEST_F (StateBlob, RoundTripRestoresEverythingAndResavesIdentically)
     const auto first = save (*proc);
 
     auto other = makeProcessor();
-    other->activePattern = 7;
+    selectActivePattern (*other, 7);
     other->stateLoadedFlag = false;
     load (*other, first);
 
@@ -87,13 +81,14 @@ TEST_F (StateBlob, RoundTripRestoresEverythingAndResavesIdentically)
     const int selected = juce::roundToInt (other->patternValue->load());
     ASSERT_EQ (other->activePattern.load(), selected);
 
+    const auto& store = other->patternStore;
+
     for (int t = 0; t < 6; ++t)
     {
-        const auto slice = (size_t) (selected * 6 + t);
         const auto lane = t + 1;
-        EXPECT_EQ (hostParameter (*other, ParameterIds::track (lane, " MASK")).getValue(), other->maskParams[slice]->getValue());
-        EXPECT_EQ (hostParameter (*other, ParameterIds::track (lane, " SPEED")).getValue(), other->speedLengthParams[slice * 2]->getValue());
-        EXPECT_EQ (hostParameter (*other, ParameterIds::track (lane, " LENGTH")).getValue(), other->speedLengthParams[slice * 2 + 1]->getValue());
+        EXPECT_EQ (hostParameter (*other, Ids::track (lane, " MASK")).getValue(), store.mask (selected, t).getValue());
+        EXPECT_EQ (hostParameter (*other, Ids::track (lane, " SPEED")).getValue(), store.speed (selected, t).getValue());
+        EXPECT_EQ (hostParameter (*other, Ids::track (lane, " LENGTH")).getValue(), store.length (selected, t).getValue());
     }
 }
 
@@ -253,7 +248,7 @@ TEST_F (StateBlob, NodesTheLoaderDoesNotUseSurviveUnchanged)
     tree.appendChild (secondMisc, nullptr);
 
     load (*proc, toBlob (tree));
-    EXPECT_EQ (proc->maskParams[0]->getValue(), 0.0f) << "the first miscData is the store";
+    EXPECT_EQ (proc->patternStore.mask (0, 0).getValue(), 0.0f) << "the first miscData is the store";
 
     const auto saved = parse (save (*proc));
     EXPECT_TRUE (saved.isEquivalentTo (tree)) << "the saved tree is the loaded one";
@@ -293,30 +288,30 @@ namespace
         std::function<bool (VEXDrumAudioProcessor&, juce::RangedAudioParameter*)> zeroed;
     };
 
+    /** Whether `o` belongs to track t of pattern p, or only to its step `step` when given. */
     bool inSlice (VEXDrumAudioProcessor& p, juce::RangedAudioParameter* o, int pattern, int track, int step = -1)
     {
-        const auto slice = (size_t) (pattern * 6 + track);
-        auto is = [o] (const std::vector<VEXDrumAudioProcessor::ParamSlot>& v, size_t first, size_t count)
-        {
-            for (size_t i = first; i < first + count; ++i)
-                if (v[i].get() == o)
-                    return true;
-            return false;
-        };
+        const auto& store = p.patternStore;
 
-        if (step >= 0)
+        for (int s = 0; s < 16; ++s)
         {
-            const auto s = slice * 16 + (size_t) step;
-            return is (p.stepParams, s * 11, 11) || is (p.timeParams, s, 1) || is (p.skipParams, s, 1);
+            if (step >= 0 && s != step)
+                continue;
+
+            for (int i = 0; i < 11; ++i)
+                if (&store.stepValue (pattern, track, s, i) == o)
+                    return true;
+
+            if (&store.time (pattern, track, s) == o || &store.skip (pattern, track, s) == o)
+                return true;
         }
 
-        return is (p.maskParams, slice, 1) || is (p.speedLengthParams, slice * 2, 2) || is (p.stepParams, slice * 176, 176)
-            || is (p.timeParams, slice * 16, 16) || is (p.skipParams, slice * 16, 16);
+        return step < 0 && (&store.mask (pattern, track) == o || &store.speed (pattern, track) == o || &store.length (pattern, track) == o);
     }
 
     bool isTimeOrSkip (VEXDrumAudioProcessor& p, juce::RangedAudioParameter* o)
     {
-        for (auto* v : { &p.timeParams, &p.skipParams })
+        for (auto* v : { &p.patternStore.timeParams, &p.patternStore.skipParams })
             for (auto& slot : *v)
                 if (slot.get() == o)
                     return true;
@@ -355,7 +350,7 @@ TEST_F (StateBlob, MissingStoreDataReadsAsTheMinimum)
           [] (VEXDrumAudioProcessor& p, juce::RangedAudioParameter* o) { return inSlice (p, o, 0, 1, 4); } },
         { "no mask3 on pattern2 track3",
           [] (juce::ValueTree& misc) { child (child (misc, "pattern2"), "track3").removeProperty ("mask3", nullptr); },
-          [] (VEXDrumAudioProcessor& p, juce::RangedAudioParameter* o) { return o == p.maskParams[1 * 6 + 2].get(); } },
+          [] (VEXDrumAudioProcessor& p, juce::RangedAudioParameter* o) { return o == &p.patternStore.mask (1, 2); } },
     };
 
     // Every store value away from its minimum, so a value read as missing shows.
@@ -398,39 +393,40 @@ TEST_F (StateBlob, MissingStoreDataReadsAsTheMinimum)
     auto tree = full.createCopy();
     miscNode (tree).removeChild (child (miscNode (tree), "pattern3"), nullptr);
     load (*target, toBlob (tree));
-    EXPECT_EQ (intValue (*target->speedLengthParams[(2 * 6 + 1) * 2]), 1);
-    EXPECT_EQ (intValue (*target->speedLengthParams[(2 * 6 + 1) * 2 + 1]), 1);
-    EXPECT_EQ (intValue (*target->maskParams[2 * 6 + 1]), 0);
+    EXPECT_EQ (intValue (target->patternStore.speed (2, 1)), 1);
+    EXPECT_EQ (intValue (target->patternStore.length (2, 1)), 1);
+    EXPECT_EQ (intValue (target->patternStore.mask (2, 1)), 0);
 }
 
 TEST_F (StateBlob, SavingWithAPatternActiveStoresItsLiveValues)
 {
     constexpr int active = 4;
+    selectActivePattern (*proc, active);
+
+    // The store's copy of the active pattern goes stale while the live values are edited.
+    auto& store = proc->patternStore;
 
     for (int t = 0; t < 6; ++t)
     {
-        const auto slice = (size_t) (active * 6 + t);
-        proc->maskParams[slice]->setValue (0.1f);
-        proc->speedLengthParams[slice * 2]->setValue (0.0f);
-        proc->speedLengthParams[slice * 2 + 1]->setValue (0.0f);
+        store.mask (active, t).setValue (0.1f);
+        store.speed (active, t).setValue (0.0f);
+        store.length (active, t).setValue (0.0f);
 
-        setPlain (*proc, ParameterIds::track (t + 1, " MASK"), (float) (1000 * (t + 1) + 7));
-        setPlain (*proc, ParameterIds::track (t + 1, " SPEED"), (float) (t + 3));
-        setPlain (*proc, ParameterIds::track (t + 1, " LENGTH"), (float) (16 - t));
+        setPlain (*proc, Ids::track (t + 1, " MASK"), (float) (1000 * (t + 1) + 7));
+        setPlain (*proc, Ids::track (t + 1, " SPEED"), (float) (t + 3));
+        setPlain (*proc, Ids::track (t + 1, " LENGTH"), (float) (16 - t));
     }
 
     std::vector<std::unique_ptr<NotificationCounter>> masks, speedsAndLengths, others;
     for (int t = 0; t < 6; ++t)
     {
-        const auto slice = (size_t) (active * 6 + t);
-        masks.push_back (std::make_unique<NotificationCounter> (*proc->maskParams[slice]));
-        speedsAndLengths.push_back (std::make_unique<NotificationCounter> (*proc->speedLengthParams[slice * 2]));
-        speedsAndLengths.push_back (std::make_unique<NotificationCounter> (*proc->speedLengthParams[slice * 2 + 1]));
-        others.push_back (std::make_unique<NotificationCounter> (*proc->speedLengthParams[(slice + 6) * 2]));
-        others.push_back (std::make_unique<NotificationCounter> (*proc->maskParams[slice - 6]));
+        masks.push_back (std::make_unique<NotificationCounter> (store.mask (active, t)));
+        speedsAndLengths.push_back (std::make_unique<NotificationCounter> (store.speed (active, t)));
+        speedsAndLengths.push_back (std::make_unique<NotificationCounter> (store.length (active, t)));
+        others.push_back (std::make_unique<NotificationCounter> (store.speed (active + 1, t)));
+        others.push_back (std::make_unique<NotificationCounter> (store.mask (active - 1, t)));
     }
 
-    proc->activePattern = active;
     const auto saved = parse (save (*proc));
 
     for (auto& m : masks)
@@ -442,26 +438,25 @@ TEST_F (StateBlob, SavingWithAPatternActiveStoresItsLiveValues)
 
     for (int t = 0; t < 6; ++t)
     {
-        const auto slice = (size_t) (active * 6 + t);
         const auto lane = t + 1;
         const auto node = trackNode (saved, active, t);
 
-        EXPECT_EQ (intValue (*proc->maskParams[slice]), 1000 * lane + 7);
-        EXPECT_EQ (intValue (*proc->speedLengthParams[slice * 2]), t + 3);
-        EXPECT_EQ (intValue (*proc->speedLengthParams[slice * 2 + 1]), 16 - t);
+        EXPECT_EQ (intValue (store.mask (active, t)), 1000 * lane + 7);
+        EXPECT_EQ (intValue (store.speed (active, t)), t + 3);
+        EXPECT_EQ (intValue (store.length (active, t)), 16 - t);
 
-        EXPECT_EQ ((double) node["mask" + juce::String (lane)], (double) hostParameter (*proc, ParameterIds::track (lane, " MASK")).getValue());
-        EXPECT_EQ ((double) node["trackspeed"], (double) hostParameter (*proc, ParameterIds::track (lane, " SPEED")).getValue());
-        EXPECT_EQ ((double) node["tracklength"], (double) hostParameter (*proc, ParameterIds::track (lane, " LENGTH")).getValue());
+        EXPECT_EQ ((double) node["mask" + juce::String (lane)], (double) hostParameter (*proc, Ids::track (lane, " MASK")).getValue());
+        EXPECT_EQ ((double) node["trackspeed"], (double) hostParameter (*proc, Ids::track (lane, " SPEED")).getValue());
+        EXPECT_EQ ((double) node["tracklength"], (double) hostParameter (*proc, Ids::track (lane, " LENGTH")).getValue());
     }
 }
 
 TEST_F (StateBlob, SavingWithNoPatternActiveCopiesNoLiveValue)
 {
     randomise (*proc, random);
-    proc->activePattern = -1;
+    ASSERT_EQ (proc->activePattern.load(), -1) << "a new instance plays no pattern before its first block";
     for (int t = 0; t < 6; ++t)
-        setPlain (*proc, ParameterIds::track (t + 1, " MASK"), 40000.0f + (float) t);
+        setPlain (*proc, Ids::track (t + 1, " MASK"), 40000.0f + (float) t);
 
     const auto storeBefore = storeValues (*proc);
     const auto saved = parse (save (*proc));
@@ -470,10 +465,10 @@ TEST_F (StateBlob, SavingWithNoPatternActiveCopiesNoLiveValue)
 
     for (int p = 0; p < 16; ++p)
         for (int t = 0; t < 6; ++t)
-            ASSERT_EQ ((double) trackNode (saved, p, t)["mask" + juce::String (t + 1)], (double) proc->maskParams[(size_t) (p * 6 + t)]->getValue());
+            ASSERT_EQ ((double) trackNode (saved, p, t)["mask" + juce::String (t + 1)], (double) proc->patternStore.mask (p, t).getValue());
 
     for (int t = 0; t < 6; ++t)
-        EXPECT_FLOAT_EQ ((float) paramNode (saved, ParameterIds::track (t + 1, " MASK"))[valueProp], 40000.0f + (float) t);
+        EXPECT_FLOAT_EQ ((float) paramNode (saved, Ids::track (t + 1, " MASK"))[valueProp], 40000.0f + (float) t);
 }
 
 TEST_F (StateBlob, WhatTheLoaderAcceptsSavesToBytesItAcceptsAgain)
@@ -625,13 +620,13 @@ TEST_P (FailedLoad, ChangesNothing)
     auto proc = makeProcessor();
     juce::Random random (42);
     randomise (*proc, random);
-    proc->activePattern = 3;
+    selectActivePattern (*proc, 3);
 
     const auto real = save (*proc);
     const auto bad = GetParam().make (real);
 
     // Store edits since the last save must survive too.
-    auto& edited = *proc->stepParams[5000];
+    auto& edited = proc->patternStore.stepValue (4, 4, 6, 6);
     const float savedValue = edited.getValue();
     edited.setValue (savedValue > 0.5f ? 0.1f : 0.9f);
 
@@ -662,7 +657,7 @@ INSTANTIATE_TEST_SUITE_P (StateBlob, FailedLoad, ::testing::ValuesIn (badBlobs),
 TEST (StateBlobLoad, EmptyBlobAtAnAddressChangesNothing)
 {
     auto proc = makeProcessor();
-    proc->activePattern = 2;
+    selectActivePattern (*proc, 2);
     proc->stateLoadedFlag = false;
     const auto before = save (*proc);
     const char byte = 'P';

@@ -78,7 +78,7 @@ namespace
         juce::ValueTree child ("PARAM");
         child.setProperty ("id", "VOICE1 LEVEL", nullptr).setProperty ("value", 0.5, nullptr);
         root.appendChild (child, nullptr);
-        return StateTest::toBlob (root);
+        return tavro::StateTest::toBlob (root);
     }
 
     struct Malformed
@@ -165,8 +165,8 @@ TEST (StateBlobValidator, AcceptsWellFormedTrees)
     EXPECT_TRUE (accepts (root().count (1).text ("name").stringValue ("Nancy").count (0).bytes())) << "text that is not read as a number";
     EXPECT_TRUE (accepts (root().count (0).raw ({ 0x80 }).bytes())) << "a count of minus zero";
 
-    auto proc = StateTest::makeProcessor();
-    EXPECT_TRUE (accepts (StateTest::save (*proc))) << "a saved state";
+    auto proc = tavro::StateTest::makeProcessor();
+    EXPECT_TRUE (accepts (tavro::StateTest::save (*proc))) << "a saved state";
 }
 
 TEST (StateBlobValidator, RejectsEachMalformation)
@@ -190,5 +190,5 @@ TEST (StateBlobValidator, WhatItAcceptsTheReaderReadsWhole)
     const auto blob = everyKind();
     ASSERT_TRUE (accepts (blob));
     const auto tree = juce::ValueTree::readFromData (blob.getData(), blob.getSize());
-    EXPECT_EQ (StateTest::toBlob (tree), blob);
+    EXPECT_EQ (tavro::StateTest::toBlob (tree), blob);
 }

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-using namespace StateTest;
+using namespace tavro::StateTest;
 
 namespace
 {
@@ -358,7 +358,7 @@ TEST (StateLoaderFuzz, CraftedStreamsAreRefused)
         { "nesting one past the limit", deepTrees (StateBlobValidator::maxDepth + 1) },
     };
 
-    proc->activePattern = 5;
+    selectActivePattern (*proc, 5);
     const auto before = save (*proc);
 
     for (const auto& [name, blob] : crafted)
@@ -391,7 +391,7 @@ TEST (StateLoaderFuzz, MutatedStatesStayFiniteAndSaveBackWhole)
 
     auto randomised = makeProcessor();
     randomise (*randomised, random);
-    randomised->activePattern = 9;
+    selectActivePattern (*randomised, 9);
 
     const Seed seeds[] = {
         makeSeed ("fresh", save (*makeProcessor())),

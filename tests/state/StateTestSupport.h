@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PluginProcessor.h"
+#include "tests/support/TestProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,20 +10,9 @@
 #include <vector>
 
 /** Helpers shared by the saved-state, program and pattern-operation tests. */
-namespace StateTest
+namespace tavro::StateTest
 {
-    /** A tuning library that never loads, so no test depends on a tuning service being
-        installed. It outlives every processor that registers with it. */
-    inline const MtsTuningLibrary& noTuning()
-    {
-        static const MtsTuningLibrary library (std::vector<std::string> { "/nonexistent/libMTS.so" });
-        return library;
-    }
-
-    inline std::unique_ptr<VEXDrumAudioProcessor> makeProcessor()
-    {
-        return std::make_unique<VEXDrumAudioProcessor> (noTuning());
-    }
+    using namespace tavro::TestSupport;
 
     inline juce::MemoryBlock save (VEXDrumAudioProcessor& p)
     {
@@ -65,19 +54,6 @@ namespace StateTest
         return block;
     }
 
-    inline juce::RangedAudioParameter& hostParameter (VEXDrumAudioProcessor& p, const juce::String& id)
-    {
-        auto* param = p.apvts.getParameter (id);
-        jassert (param != nullptr);
-        return *param;
-    }
-
-    /** Plain value of an integer store object or host parameter. */
-    inline int intValue (const juce::RangedAudioParameter& param)
-    {
-        return dynamic_cast<const juce::AudioParameterInt&> (param).get();
-    }
-
     /** The normalised value an object of the same kind holds after setValue (v): the
         quantisation of the store objects without restating its arithmetic. */
     inline float quantised (const juce::RangedAudioParameter& kind, float v)
@@ -99,7 +75,9 @@ namespace StateTest
     {
         std::vector<juce::RangedAudioParameter*> all;
 
-        for (auto* v : { &p.maskParams, &p.speedLengthParams, &p.stepParams, &p.timeParams, &p.skipParams })
+        auto& store = p.patternStore;
+
+        for (auto* v : { &store.maskParams, &store.speedLengthParams, &store.stepParams, &store.timeParams, &store.skipParams })
             for (auto& slot : *v)
                 all.push_back (slot.get());
 
@@ -197,4 +175,4 @@ namespace StateTest
 
         juce::AudioProcessor& processor;
     };
-}
+} // namespace tavro::StateTest

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <iostream>
 
+using namespace tavro;
+
 namespace
 {
     const char* const usage =

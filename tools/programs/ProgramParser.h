@@ -2,18 +2,21 @@
 
 #include "tools/programs/ProgramDefinition.h"
 
-/** Reads the line-based text format of the factory program definitions (described in
-    resources/programs/definitions/README.md). Strict on purpose: anything it does not
-    understand is an error naming the line, so a slip of the keyboard cannot quietly change
-    a factory program. */
-class ProgramParser
+namespace tavro
 {
-public:
-    /** Fills `result` from `text`. On failure the message starts with "line N: " and
-        `result` is left partly filled. */
-    static juce::Result parse (const juce::String& text, ProgramDefinition& result);
+    /** Reads the line-based text format of the factory program definitions (described in
+        resources/programs/definitions/README.md). Strict on purpose: anything it does not
+        understand is an error naming the line, so a slip of the keyboard cannot quietly change
+        a factory program. */
+    class ProgramParser
+    {
+    public:
+        /** Fills `result` from `text`. On failure the message starts with "line N: " and
+            `result` is left partly filled. */
+        static juce::Result parse (const juce::String& text, ProgramDefinition& result);
 
-    /** Names of the eleven voice settings in step-modulation index order, as the format
-        spells them ("level" ... "algo"). */
-    static const char* const settingNames[ProgramDefinition::numStepValues];
-};
+        /** Names of the eleven voice settings in step-modulation index order, as the format
+            spells them ("level" ... "algo"). */
+        static const char* const settingNames[ProgramDefinition::numStepValues];
+    };
+} // namespace tavro

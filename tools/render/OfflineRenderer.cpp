@@ -4,140 +4,144 @@
 
 #include <cmath>
 
-OfflineRenderer::OfflineRenderer (const RenderSettings& s)
-    : settings (s),
-      playHead (s.bpm, s.sampleRate, s.playing),
-      processor (std::make_unique<VEXDrumAudioProcessor>())
+namespace tavro
 {
-}
-
-OfflineRenderer::~OfflineRenderer()
-{
-    processor->setPlayHead (nullptr);
-}
-
-juce::int64 OfflineRenderer::samplesForBars (int bars, double bpm, double sampleRate) noexcept
-{
-    return (juce::int64) std::llround ((double) bars * 4.0 * 60.0 / bpm * sampleRate);
-}
-
-juce::Result OfflineRenderer::load()
-{
-    if (auto result = loadSound(); result.failed())
-        return result;
-
-    if (settings.midiFile != juce::File())
-        return midi.load (settings.midiFile, settings.bpm, settings.sampleRate);
-
-    return juce::Result::ok();
-}
-
-juce::Result OfflineRenderer::loadSound()
-{
-    if (settings.stateFile != juce::File())
+    OfflineRenderer::OfflineRenderer (const RenderSettings& s)
+        : settings (s),
+          playHead (s.bpm, s.sampleRate, s.playing),
+          processor (std::make_unique<VEXDrumAudioProcessor>())
     {
-        const auto& file = settings.stateFile;
-        juce::MemoryBlock data;
+    }
 
-        if (! file.existsAsFile() || ! file.loadFileAsData (data))
-            return juce::Result::fail ("cannot read state file " + file.getFullPathName());
+    OfflineRenderer::~OfflineRenderer()
+    {
+        processor->setPlayHead (nullptr);
+    }
 
-        if (data.getSize() == 0 || data.getSize() > (size_t) std::numeric_limits<int>::max())
-            return juce::Result::fail ("state file is empty or too large: " + file.getFullPathName());
+    juce::int64 OfflineRenderer::samplesForBars (int bars, double bpm, double sampleRate) noexcept
+    {
+        return (juce::int64) std::llround ((double) bars * 4.0 * 60.0 / bpm * sampleRate);
+    }
 
-        processor->setStateInformation (data.getData(), (int) data.getSize());
-        soundDescription = "state file " + file.getFullPathName() + " (" + juce::String ((juce::int64) data.getSize()) + " bytes)";
+    juce::Result OfflineRenderer::load()
+    {
+        if (auto result = loadSound(); result.failed())
+            return result;
+
+        if (settings.midiFile != juce::File())
+            return midi.load (settings.midiFile, settings.bpm, settings.sampleRate);
+
         return juce::Result::ok();
     }
 
-    if (settings.program >= 0)
+    juce::Result OfflineRenderer::loadSound()
     {
-        const int count = processor->getNumPrograms();
-        if (settings.program >= count)
-            return juce::Result::fail ("no program " + juce::String (settings.program) + ": the instrument has programs 0 to "
-                                       + juce::String (count - 1));
+        if (settings.stateFile != juce::File())
+        {
+            const auto& file = settings.stateFile;
+            juce::MemoryBlock data;
 
-        processor->setCurrentProgram (settings.program);
-        soundDescription = "program " + juce::String (settings.program) + " \"" + processor->getProgramName (settings.program) + "\"";
+            if (! file.existsAsFile() || ! file.loadFileAsData (data))
+                return juce::Result::fail ("cannot read state file " + file.getFullPathName());
+
+            if (data.getSize() == 0 || data.getSize() > (size_t) std::numeric_limits<int>::max())
+                return juce::Result::fail ("state file is empty or too large: " + file.getFullPathName());
+
+            processor->setStateInformation (data.getData(), (int) data.getSize());
+            soundDescription = "state file " + file.getFullPathName() + " (" + juce::String ((juce::int64) data.getSize()) + " bytes)";
+            return juce::Result::ok();
+        }
+
+        if (settings.program >= 0)
+        {
+            const int count = processor->getNumPrograms();
+            if (settings.program >= count)
+                return juce::Result::fail ("no program " + juce::String (settings.program) + ": the instrument has programs 0 to "
+                                           + juce::String (count - 1));
+
+            processor->setCurrentProgram (settings.program);
+            soundDescription = "program " + juce::String (settings.program) + " \"" + processor->getProgramName (settings.program) + "\"";
+        }
+
+        return juce::Result::ok();
     }
 
-    return juce::Result::ok();
-}
-
-juce::Result OfflineRenderer::render (RenderReport& report)
-{
-    const auto& folder = settings.outputFolder;
-    if (folder.existsAsFile() || ! folder.createDirectory())
-        return juce::Result::fail ("cannot create output folder " + folder.getFullPathName());
-
-    const int numBuses = processor->getBusCount (false);
-    std::vector<std::unique_ptr<BusWavWriter>> writers;
-
-    for (int b = 0; b < numBuses; ++b)
+    juce::Result OfflineRenderer::render (RenderReport& report)
     {
-        const auto name = b == 0 ? juce::String ("main.wav") : "aux" + juce::String (b) + ".wav";
-        juce::String error;
-        auto writer = BusWavWriter::create (folder.getChildFile (name), settings.sampleRate, processor->getChannelCountOfBus (false, b), error);
+        const auto& folder = settings.outputFolder;
+        if (folder.existsAsFile() || ! folder.createDirectory())
+            return juce::Result::fail ("cannot create output folder " + folder.getFullPathName());
 
-        if (writer == nullptr)
-            return juce::Result::fail (error);
-
-        writers.push_back (std::move (writer));
-    }
-
-    const int blockSize = settings.blockSize;
-    const auto totalSamples = samplesForBars (settings.bars, settings.bpm, settings.sampleRate);
-
-    processor->setNonRealtime (true);
-    processor->setRateAndBufferSizeDetails (settings.sampleRate, blockSize);
-    processor->prepareToPlay (settings.sampleRate, blockSize);
-    processor->setPlayHead (&playHead);
-
-    juce::AudioBuffer<float> buffer (processor->getTotalNumOutputChannels(), blockSize);
-    juce::MidiBuffer midiBuffer;
-    midiBuffer.ensureSize (4096);
-
-    for (juce::int64 start = 0; start < totalSamples; start += blockSize)
-    {
-        const int numSamples = (int) juce::jmin ((juce::int64) blockSize, totalSamples - start);
-        buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
-
-        midiBuffer.clear();
-        midi.fillBlock (midiBuffer, start, numSamples);
-        processor->processBlock (buffer, midiBuffer);
+        const int numBuses = processor->getBusCount (false);
+        std::vector<std::unique_ptr<BusWavWriter>> writers;
 
         for (int b = 0; b < numBuses; ++b)
         {
-            const auto bus = processor->getBusBuffer (buffer, false, b);
-            if (! writers[(size_t) b]->write (bus.getArrayOfReadPointers(), numSamples))
-                return juce::Result::fail ("cannot write " + writers[(size_t) b]->getFile().getFullPathName());
+            const auto name = b == 0 ? juce::String ("main.wav") : "aux" + juce::String (b) + ".wav";
+            juce::String error;
+            auto writer =
+                BusWavWriter::create (folder.getChildFile (name), settings.sampleRate, processor->getChannelCountOfBus (false, b), error);
+
+            if (writer == nullptr)
+                return juce::Result::fail (error);
+
+            writers.push_back (std::move (writer));
         }
 
-        playHead.advance (numSamples);
+        const int blockSize = settings.blockSize;
+        const auto totalSamples = samplesForBars (settings.bars, settings.bpm, settings.sampleRate);
+
+        processor->setNonRealtime (true);
+        processor->setRateAndBufferSizeDetails (settings.sampleRate, blockSize);
+        processor->prepareToPlay (settings.sampleRate, blockSize);
+        processor->setPlayHead (&playHead);
+
+        juce::AudioBuffer<float> buffer (processor->getTotalNumOutputChannels(), blockSize);
+        juce::MidiBuffer midiBuffer;
+        midiBuffer.ensureSize (4096);
+
+        for (juce::int64 start = 0; start < totalSamples; start += blockSize)
+        {
+            const int numSamples = (int) juce::jmin ((juce::int64) blockSize, totalSamples - start);
+            buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
+
+            midiBuffer.clear();
+            midi.fillBlock (midiBuffer, start, numSamples);
+            processor->processBlock (buffer, midiBuffer);
+
+            for (int b = 0; b < numBuses; ++b)
+            {
+                const auto bus = processor->getBusBuffer (buffer, false, b);
+                if (! writers[(size_t) b]->write (bus.getArrayOfReadPointers(), numSamples))
+                    return juce::Result::fail ("cannot write " + writers[(size_t) b]->getFile().getFullPathName());
+            }
+
+            playHead.advance (numSamples);
+        }
+
+        processor->setPlayHead (nullptr);
+        processor->releaseResources();
+
+        report = {};
+        report.sound = soundDescription;
+        report.bpm = settings.bpm;
+        report.sampleRate = settings.sampleRate;
+        report.blockSize = blockSize;
+        report.bars = settings.bars;
+        report.playing = settings.playing;
+        report.numSamples = totalSamples;
+        report.midiFile = settings.midiFile;
+        report.numMidiEvents = midi.getNumEvents();
+        report.numIgnoredNoteOns = midi.getNumIgnoredNoteOns();
+
+        for (int b = 0; b < numBuses; ++b)
+        {
+            auto& writer = *writers[(size_t) b];
+            writer.close();
+            report.outputs.push_back ({ processor->getBus (false, b)->getName(), writer.getFile(), writer.getNumChannels(),
+                                        writer.getMeter().getPeak(), writer.getMeter().getRms() });
+        }
+
+        return juce::Result::ok();
     }
-
-    processor->setPlayHead (nullptr);
-    processor->releaseResources();
-
-    report = {};
-    report.sound = soundDescription;
-    report.bpm = settings.bpm;
-    report.sampleRate = settings.sampleRate;
-    report.blockSize = blockSize;
-    report.bars = settings.bars;
-    report.playing = settings.playing;
-    report.numSamples = totalSamples;
-    report.midiFile = settings.midiFile;
-    report.numMidiEvents = midi.getNumEvents();
-    report.numIgnoredNoteOns = midi.getNumIgnoredNoteOns();
-
-    for (int b = 0; b < numBuses; ++b)
-    {
-        auto& writer = *writers[(size_t) b];
-        writer.close();
-        report.outputs.push_back ({ processor->getBus (false, b)->getName(), writer.getFile(), writer.getNumChannels(),
-                                    writer.getMeter().getPeak(), writer.getMeter().getRms() });
-    }
-
-    return juce::Result::ok();
-}
+} // namespace tavro

@@ -2,45 +2,48 @@
 
 #include "engine/PluginProcessor.h"
 #include "tools/render/MidiFileSchedule.h"
-#include "tools/render/OfflinePlayHead.h"
+#include "support/OfflinePlayHead.h"
 #include "tools/render/RenderReport.h"
 #include "tools/render/RenderSettings.h"
 
 #include <memory>
 
-/** Runs the instrument in-process without a host: builds a processor, loads a program or
-    a state file, plays a MIDI file into it on an offline transport and writes its seven
-    output buses to WAV files ("main.wav" and "aux1.wav" to "aux6.wav", each stereo as
-    the bus is; the aux buses carry the same signal on both channels). Message thread. */
-class OfflineRenderer
+namespace tavro
 {
-public:
-    explicit OfflineRenderer (const RenderSettings& settings);
-    ~OfflineRenderer();
+    /** Runs the instrument in-process without a host: builds a processor, loads a program or
+        a state file, plays a MIDI file into it on an offline transport and writes its seven
+        output buses to WAV files ("main.wav" and "aux1.wav" to "aux6.wav", each stereo as
+        the bus is; the aux buses carry the same signal on both channels). Message thread. */
+    class OfflineRenderer
+    {
+    public:
+        explicit OfflineRenderer (const RenderSettings& settings);
+        ~OfflineRenderer();
 
-    /** Selects the program or loads the state file, and reads the MIDI file, as the
-        settings ask. Fails with a message when a file cannot be read or the program does
-        not exist. */
-    juce::Result load();
+        /** Selects the program or loads the state file, and reads the MIDI file, as the
+            settings ask. Fails with a message when a file cannot be read or the program does
+            not exist. */
+        juce::Result load();
 
-    /** The processor, for callers that set parameters or the pattern store before render(). */
-    VEXDrumAudioProcessor& getProcessor() noexcept { return *processor; }
+        /** The processor, for callers that set parameters or the pattern store before render(). */
+        VEXDrumAudioProcessor& getProcessor() noexcept { return *processor; }
 
-    /** Prepares the processor and renders the settings' bars block by block into the
-        output folder, which is created when missing. Call once. */
-    juce::Result render (RenderReport& report);
+        /** Prepares the processor and renders the settings' bars block by block into the
+            output folder, which is created when missing. Call once. */
+        juce::Result render (RenderReport& report);
 
-    /** Length of `bars` bars of 4/4, rounded to whole samples. */
-    static juce::int64 samplesForBars (int bars, double bpm, double sampleRate) noexcept;
+        /** Length of `bars` bars of 4/4, rounded to whole samples. */
+        static juce::int64 samplesForBars (int bars, double bpm, double sampleRate) noexcept;
 
-private:
-    juce::Result loadSound();
+    private:
+        juce::Result loadSound();
 
-    RenderSettings settings;
-    OfflinePlayHead playHead;
-    MidiFileSchedule midi;
-    juce::String soundDescription { "start-up state" };
-    std::unique_ptr<VEXDrumAudioProcessor> processor;
+        RenderSettings settings;
+        OfflinePlayHead playHead;
+        MidiFileSchedule midi;
+        juce::String soundDescription { "start-up state" };
+        std::unique_ptr<VEXDrumAudioProcessor> processor;
 
-    JUCE_DECLARE_NON_COPYABLE (OfflineRenderer)
-};
+        JUCE_DECLARE_NON_COPYABLE (OfflineRenderer)
+    };
+} // namespace tavro

@@ -2,15 +2,18 @@
 
 #include "tools/render/RenderSettings.h"
 
-/** The render program's command line: options in, settings out. */
-class RenderCommandLine
+namespace tavro
 {
-public:
-    /** Parses `args` (without the program name) into `settings`. Numbers must be plain
-        and within their ranges; the failure message names the offending option. Sets
-        `helpRequested` for --help or -h. */
-    static juce::Result parse (const juce::StringArray& args, RenderSettings& settings, bool& helpRequested);
+    /** The render program's command line: options in, settings out. */
+    class RenderCommandLine
+    {
+    public:
+        /** Parses `args` (without the program name) into `settings`. Numbers must be plain
+            and within their ranges; the failure message names the offending option. Sets
+            `helpRequested` for --help or -h. */
+        static juce::Result parse (const juce::StringArray& args, RenderSettings& settings, bool& helpRequested);
 
-    /** The usage text printed for --help. */
-    static juce::String usage();
-};
+        /** The usage text printed for --help. */
+        static juce::String usage();
+    };
+} // namespace tavro

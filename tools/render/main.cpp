@@ -7,6 +7,8 @@
 
 #include <iostream>
 
+using namespace tavro;
+
 int main (int argc, char* argv[])
 {
     // The parameter state and its timers need the message manager, as inside a host.

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace VoiceTest;
+using namespace tavro::VoiceTest;
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-using namespace VoiceTest;
+using namespace tavro::VoiceTest;
 
 TEST (VoiceRender, FmHitDecaysForTwiceRelease2AfterTheAttackThenIdlesOneSampleLater)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/FMVoice.h"
 #include "engine/ParameterSet.h"
+#include "engine/VoiceSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-namespace VoiceTest
+namespace tavro::VoiceTest
 {
     using P = ParameterSet;
 
@@ -28,11 +29,9 @@ namespace VoiceTest
     {
         explicit VoiceRig (double sampleRate = 48000.0)
         {
-            const float defaults[P::numStepValues] = { 0.5f, 0.5f, 150.0f, 150.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.1f, 0.0f };
-
             for (int i = 0; i < P::numStepValues; ++i)
             {
-                knobs[(size_t) i] = defaults[i];
+                knobs[(size_t) i] = tavro::voiceSettingAt (i).parameter.defaultValue;
                 voice.paramValues[i] = &knobs[(size_t) i];
                 steps[(size_t) i] = std::make_shared<juce::AudioParameterFloat> (
                     juce::ParameterID { "step" + juce::String (i), 1 }, "step", juce::NormalisableRange<float> (0.0f, 1.0f, 0.01f), 0.0f);
@@ -78,4 +77,4 @@ namespace VoiceTest
     {
         return std::isfinite (v.outL) && std::isfinite (v.outR) && std::abs (v.outL) <= 1.0f && std::abs (v.outR) <= 1.0f;
     }
-}
+} // namespace tavro::VoiceTest

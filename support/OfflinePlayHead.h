@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace tavro
+{
 /** A host transport for offline renders: fixed tempo, 4/4, and a position that advances
     with the rendered samples while it plays. Stopped, it stays where it is, as a host's
     transport does, so the sequencer neither moves nor fires. */
@@ -28,3 +30,4 @@ private:
     bool playing;
     juce::int64 samplePosition = 0;
 };
+} // namespace tavro

@@ -1,10 +1,10 @@
 #pragma once
 
-// Shared by the editor tests and the editor benchmark.
+// Shared by the editor tests and the editor benchmark: what a window marks for repainting.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace EditorTesting
+namespace tavro
 {
     /** Records what a component and its children mark for repainting, in place of the
         component's cached image; headless, nothing else would see a repaint. The component's
@@ -50,4 +50,4 @@ namespace EditorTesting
 
         juce::Component& component;
     };
-} // namespace EditorTesting
+} // namespace tavro

@@ -1,6 +1,9 @@
-#include "tools/render/OfflinePlayHead.h"
+#include "support/OfflinePlayHead.h"
 
 #include <cmath>
+
+namespace tavro
+{
 
 OfflinePlayHead::OfflinePlayHead (double bpmToUse, double sampleRateToUse, bool isPlaying) noexcept
     : bpm (bpmToUse), sampleRate (sampleRateToUse), playing (isPlaying)
@@ -34,3 +37,4 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> OfflinePlayHead::getPosition()
     info.setIsPlaying (playing);
     return info;
 }
+} // namespace tavro

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/ExpRange.h"
+
+#include <juce_core/juce_core.h>
+
+/** Builds a NormalisableRange from min to max on the exponential mapping of ExpMapping (no
+    interval): the range of the frequency and release parameters. */
+juce::NormalisableRange<float> getNormalisableRangeExp (float min, float max, float base);

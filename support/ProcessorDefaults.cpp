@@ -1,0 +1,16 @@
+#include "support/ProcessorDefaults.h"
+
+void tavro::ProcessorDefaults::resetAll (VEXDrumAudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    auto& store = processor.patternStore;
+
+    for (auto* objects : { &store.stepParams, &store.timeParams, &store.skipParams, &store.maskParams, &store.speedLengthParams })
+        for (auto& object : *objects)
+            object->setValue (object->getDefaultValue());
+
+    // As the editor does after a paste: the next block reloads the live track parameters.
+    processor.activePattern.store (-1);
+}
