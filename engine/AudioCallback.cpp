@@ -63,28 +63,7 @@ void VEXDrumAudioProcessor::switchPattern (int newPattern)
         saveTrackMisc (old);
     }
 
-    activePattern.store (newPattern);
-
-    auto setAndNotify = [] (juce::RangedAudioParameter* live, const ParamSlot& stored)
-    {
-        const float value = stored->getValue();
-        live->setValue (value);
-        live->sendValueChangedMessageToListeners (value);
-    };
-
-    const auto base = (size_t) (newPattern * numLanes);
-
-    for (int t = 0; t < numLanes; ++t)
-        setAndNotify (liveTracks[t].mask, maskParams[base + (size_t) t]);
-
-    for (int t = 0; t < numLanes; ++t)
-    {
-        setAndNotify (liveTracks[t].speed, speedLengthParams[(base + (size_t) t) * 2]);
-        setAndNotify (liveTracks[t].length, speedLengthParams[(base + (size_t) t) * 2 + 1]);
-    }
-
-    pointTrackManagersAt (newPattern);
-    patternChanged.store (true);
+    activatePattern (newPattern);
 }
 
 void VEXDrumAudioProcessor::handleMidi (const juce::MidiBuffer& midi, int pieceStart, int pieceEnd, int blockLength) noexcept

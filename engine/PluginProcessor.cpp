@@ -28,6 +28,14 @@ VEXDrumAudioProcessor::VEXDrumAudioProcessor (const MtsTuningLibrary& tuning)
     buildProgramList();
     wireParameterValues();
     loadDefaultProgram();
+
+    // Without a default program the live tracks still start from the selected pattern, so
+    // that no first audio block overwrites what is set before it.
+    if (activePattern.load() < 0)
+    {
+        const std::lock_guard<std::recursive_mutex> guard (stateGuard);
+        activatePattern (selectedPattern());
+    }
 }
 
 VEXDrumAudioProcessor::~VEXDrumAudioProcessor()
@@ -108,6 +116,40 @@ void VEXDrumAudioProcessor::pointTrackManagersAt (int pattern) noexcept
                                   &timeParams[slice * numSteps],
                                   &skipParams[slice * numSteps]);
     }
+}
+
+int VEXDrumAudioProcessor::selectedPattern() const noexcept
+{
+    return juce::jlimit (0, numPatterns - 1, (int) patternValue->load());
+}
+
+void VEXDrumAudioProcessor::activatePattern (int pattern)
+{
+    activePattern.store (pattern);
+
+    auto setAndNotify = [] (juce::RangedAudioParameter* live, const ParamSlot& stored)
+    {
+        const float value = stored->getValue();
+        live->setValue (value);
+        live->sendValueChangedMessageToListeners (value);
+    };
+
+    const auto base = (size_t) (pattern * numLanes);
+
+    for (int t = 0; t < numLanes; ++t)
+        setAndNotify (liveTracks[t].mask, maskParams[base + (size_t) t]);
+
+    for (int t = 0; t < numLanes; ++t)
+    {
+        setAndNotify (liveTracks[t].speed, speedLengthParams[(base + (size_t) t) * 2]);
+        setAndNotify (liveTracks[t].length, speedLengthParams[(base + (size_t) t) * 2 + 1]);
+    }
+
+    // Before the first prepareToPlay the clocks play nothing; prepareToPlay points them.
+    if (trackManagers[0].voice != nullptr)
+        pointTrackManagersAt (pattern);
+
+    patternChanged.store (true);
 }
 
 juce::AudioProcessorEditor* VEXDrumAudioProcessor::createEditor()
