@@ -1,4 +1,5 @@
 #include "engine/ExpRange.h"
+#include "engine/FiniteParameters.h"
 #include "engine/PluginProcessor.h"
 
 namespace
@@ -51,18 +52,18 @@ namespace
         switch (row.kind)
         {
             case Kind::toggle:
-                return std::make_unique<juce::AudioParameterBool> (pid, name, row.defaultValue != 0.0f);
+                return std::make_unique<tavro::FiniteParameterBool> (pid, name, row.defaultValue != 0.0f);
             case Kind::unit:
-                return std::make_unique<juce::AudioParameterFloat> (pid, name, row.min, row.max, row.defaultValue);
+                return std::make_unique<tavro::FiniteParameterFloat> (pid, name, row.min, row.max, row.defaultValue);
             case Kind::frequency:
-                return std::make_unique<juce::AudioParameterFloat> (
+                return std::make_unique<tavro::FiniteParameterFloat> (
                     pid, name, getNormalisableRangeExp (row.min, row.max, juce::MathConstants<float>::euler), row.defaultValue);
             case Kind::release:
-                return std::make_unique<juce::AudioParameterFloat> (
+                return std::make_unique<tavro::FiniteParameterFloat> (
                     pid, name, getNormalisableRangeExp (row.min, row.max, 1.7f), row.defaultValue);
             case Kind::integer:
             default:
-                return std::make_unique<juce::AudioParameterInt> (pid, name, (int) row.min, (int) row.max, (int) row.defaultValue);
+                return std::make_unique<tavro::FiniteParameterInt> (pid, name, (int) row.min, (int) row.max, (int) row.defaultValue);
         }
     }
 }
@@ -71,7 +72,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VEXDrumAudioProcessor::creat
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { ParameterIds::pattern, 1 }, "Selected Pattern", 0, 15, 0));
+    layout.add (std::make_unique<tavro::FiniteParameterInt> (juce::ParameterID { ParameterIds::pattern, 1 }, "Selected Pattern", 0, 15, 0));
 
     for (int lane = 1; lane <= numLanes; ++lane)
     {
