@@ -18,18 +18,6 @@ namespace
         state
     };
 
-    void setPlain (VEXDrumAudioProcessor& p, const juce::String& id, float plain)
-    {
-        auto& param = hostParameter (p, id);
-        param.setValueNotifyingHost (param.convertTo0to1 (plain));
-    }
-
-    float plainValue (VEXDrumAudioProcessor& p, const juce::String& id)
-    {
-        auto& param = hostParameter (p, id);
-        return param.convertFrom0to1 (param.getValue());
-    }
-
     /** A processor just after the load, before any audio block. The loaded state selects
         pattern 2, whose stored tracks differ from the live ones saved with it. */
     std::unique_ptr<VEXDrumAudioProcessor> loadedBy (Load kind)

@@ -31,18 +31,6 @@ namespace
         return miscNode (root).getChildWithName ("pattern" + juce::String (p + 1)).getChildWithName ("track" + juce::String (t + 1));
     }
 
-    void setPlain (VEXDrumAudioProcessor& p, const juce::String& id, float plain)
-    {
-        auto& param = hostParameter (p, id);
-        param.setValueNotifyingHost (param.convertTo0to1 (plain));
-    }
-
-    float plainValue (VEXDrumAudioProcessor& p, const juce::String& id)
-    {
-        auto& param = hostParameter (p, id);
-        return param.convertFrom0to1 (param.getValue());
-    }
-
     class StateBlob : public ::testing::Test
     {
     protected:

@@ -73,6 +73,19 @@ namespace StateTest
         return *param;
     }
 
+    /** Sets a host parameter to a plain value, notifying its listeners as a host would. */
+    inline void setPlain (VEXDrumAudioProcessor& p, const juce::String& id, float plain)
+    {
+        auto& param = hostParameter (p, id);
+        param.setValueNotifyingHost (param.convertTo0to1 (plain));
+    }
+
+    inline float plainValue (VEXDrumAudioProcessor& p, const juce::String& id)
+    {
+        auto& param = hostParameter (p, id);
+        return param.convertFrom0to1 (param.getValue());
+    }
+
     /** Plain value of an integer store object or host parameter. */
     inline int intValue (const juce::RangedAudioParameter& param)
     {
