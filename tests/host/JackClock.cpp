@@ -9,21 +9,17 @@
 //
 // usage: host_jack_clock CLIENT_NAME BPM    (runs until SIGTERM or SIGINT)
 
+#include "JackTool.h"
+
 #include <jack/jack.h>
 #include <jack/transport.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace
 {
-    std::atomic<bool> stopRequested { false };
-
     constexpr int beatsPerBar = 4;
     constexpr float clickLevel = 0.5f;
 
@@ -83,14 +79,10 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    jack_status_t status {};
-    jack_client_t* client = jack_client_open (argv[1], JackNoStartServer, &status);
+    jack_client_t* client = JackTool::open (argv[1], "host_jack_clock");
 
     if (client == nullptr)
-    {
-        std::fprintf (stderr, "host_jack_clock: no JACK server (status 0x%x)\n", (unsigned) status);
         return 1;
-    }
 
     Clock clock;
     clock.client = client;
@@ -106,11 +98,7 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    std::signal (SIGTERM, [] (int) { stopRequested = true; });
-    std::signal (SIGINT, [] (int) { stopRequested = true; });
-
-    while (! stopRequested)
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    JackTool::waitUntilStopped();
 
     jack_release_timebase (client);
     jack_client_close (client);

@@ -2,21 +2,16 @@
 // note-on every PERIOD frames and its note-off half a period later, from its port "out",
 // until it is stopped. The jalv check plays a lane with it (jack_midiseq knows channel 1 only).
 
+#include "JackTool.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <thread>
 
 namespace
 {
-    std::atomic<bool> stopRequested { false };
-
     struct Player
     {
         jack_port_t* port = nullptr;
@@ -71,14 +66,10 @@ int main (int argc, char* argv[])
     player.note = (unsigned char) note;
     player.period = (jack_nframes_t) period;
 
-    jack_status_t status {};
-    jack_client_t* client = jack_client_open (argv[1], JackNoStartServer, &status);
+    jack_client_t* client = JackTool::open (argv[1], "host_jack_notes");
 
     if (client == nullptr)
-    {
-        std::fprintf (stderr, "host_jack_notes: no JACK server (status 0x%x)\n", (unsigned) status);
         return 1;
-    }
 
     player.port = jack_port_register (client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
 
@@ -89,11 +80,7 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    std::signal (SIGTERM, [] (int) { stopRequested = true; });
-    std::signal (SIGINT, [] (int) { stopRequested = true; });
-
-    while (! stopRequested)
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    JackTool::waitUntilStopped();
 
     jack_client_close (client);
     return 0;
