@@ -61,26 +61,7 @@ void VEXDrumAudioProcessor::switchPattern (int newPattern)
         saveTrackMisc (old);
     }
 
-    activePattern.store (newPattern);
-
-    auto setAndNotify = [] (juce::RangedAudioParameter* live, const juce::RangedAudioParameter& stored)
-    {
-        const float value = stored.getValue();
-        live->setValue (value);
-        live->sendValueChangedMessageToListeners (value);
-    };
-
-    for (int t = 0; t < numLanes; ++t)
-        setAndNotify (liveTracks[t].mask, patternStore.mask (newPattern, t));
-
-    for (int t = 0; t < numLanes; ++t)
-    {
-        setAndNotify (liveTracks[t].speed, patternStore.speed (newPattern, t));
-        setAndNotify (liveTracks[t].length, patternStore.length (newPattern, t));
-    }
-
-    pointTrackManagersAt (newPattern);
-    patternChanged.store (true);
+    activatePattern (newPattern);
 }
 
 void VEXDrumAudioProcessor::handleMidi (const juce::MidiBuffer& midi, int pieceStart, int pieceEnd, int blockLength) noexcept

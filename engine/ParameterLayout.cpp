@@ -1,4 +1,5 @@
 #include "engine/ExpParameterRange.h"
+#include "engine/FiniteParameters.h"
 #include "engine/PluginProcessor.h"
 #include "engine/VoiceSettings.h"
 
@@ -31,18 +32,18 @@ namespace
         switch (row.kind)
         {
             case ParameterKind::toggle:
-                return std::make_unique<juce::AudioParameterBool> (pid, name, row.defaultValue != 0.0f);
+                return std::make_unique<tavro::FiniteParameterBool> (pid, name, row.defaultValue != 0.0f);
             case ParameterKind::unit:
-                return std::make_unique<juce::AudioParameterFloat> (pid, name, row.min, row.max, row.defaultValue);
+                return std::make_unique<tavro::FiniteParameterFloat> (pid, name, row.min, row.max, row.defaultValue);
             case ParameterKind::frequency:
-                return std::make_unique<juce::AudioParameterFloat> (
+                return std::make_unique<tavro::FiniteParameterFloat> (
                     pid, name, getNormalisableRangeExp (row.min, row.max, juce::MathConstants<float>::euler), row.defaultValue);
             case ParameterKind::release:
-                return std::make_unique<juce::AudioParameterFloat> (
+                return std::make_unique<tavro::FiniteParameterFloat> (
                     pid, name, getNormalisableRangeExp (row.min, row.max, 1.7f), row.defaultValue);
             case ParameterKind::integer:
             default:
-                return std::make_unique<juce::AudioParameterInt> (pid, name, (int) row.min, (int) row.max, (int) row.defaultValue);
+                return std::make_unique<tavro::FiniteParameterInt> (pid, name, (int) row.min, (int) row.max, (int) row.defaultValue);
         }
     }
 }
@@ -53,7 +54,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VEXDrumAudioProcessor::creat
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { Ids::pattern, 1 }, "Selected Pattern", 0, 15, 0));
+    layout.add (std::make_unique<tavro::FiniteParameterInt> (juce::ParameterID { Ids::pattern, 1 }, "Selected Pattern", 0, 15, 0));
 
     for (int lane = 1; lane <= numLanes; ++lane)
     {

@@ -30,6 +30,14 @@ VEXDrumAudioProcessor::VEXDrumAudioProcessor (const MtsTuningLibrary& tuning)
     buildProgramList();
     wireParameterValues();
     loadDefaultProgram();
+
+    // Without a default program the live tracks still start from the selected pattern, so
+    // that no first audio block overwrites what is set before it.
+    if (activePattern.load() < 0)
+    {
+        const std::lock_guard<std::recursive_mutex> guard (stateGuard);
+        activatePattern (selectedPattern());
+    }
 }
 
 VEXDrumAudioProcessor::~VEXDrumAudioProcessor()
@@ -110,6 +118,38 @@ void VEXDrumAudioProcessor::pointTrackManagersAt (int pattern) noexcept
         const auto slice = patternStore.trackSlice (pattern, t);
         trackManagers[t].pointAt (slice.stepValues, slice.time, slice.skip);
     }
+}
+
+int VEXDrumAudioProcessor::selectedPattern() const noexcept
+{
+    return juce::jlimit (0, numPatterns - 1, (int) patternValue->load());
+}
+
+void VEXDrumAudioProcessor::activatePattern (int pattern)
+{
+    activePattern.store (pattern);
+
+    auto setAndNotify = [] (juce::RangedAudioParameter* live, const juce::RangedAudioParameter& stored)
+    {
+        const float value = stored.getValue();
+        live->setValue (value);
+        live->sendValueChangedMessageToListeners (value);
+    };
+
+    for (int t = 0; t < numLanes; ++t)
+        setAndNotify (liveTracks[t].mask, patternStore.mask (pattern, t));
+
+    for (int t = 0; t < numLanes; ++t)
+    {
+        setAndNotify (liveTracks[t].speed, patternStore.speed (pattern, t));
+        setAndNotify (liveTracks[t].length, patternStore.length (pattern, t));
+    }
+
+    // Before the first prepareToPlay the clocks play nothing; prepareToPlay points them.
+    if (trackManagers[0].voice != nullptr)
+        pointTrackManagersAt (pattern);
+
+    patternChanged.store (true);
 }
 
 juce::AudioProcessorEditor* VEXDrumAudioProcessor::createEditor()

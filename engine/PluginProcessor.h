@@ -158,6 +158,11 @@ private:
     void keepParametersMissingFrom (juce::ValueTree& loaded);
     void pointTrackManagersAt (int pattern) noexcept;
     void switchPattern (int newPattern);
+    /** Marks `pattern` active and loads its masks, speeds and lengths into the live track
+        parameters, notifying their listeners. Caller holds stateGuard. */
+    void activatePattern (int pattern);
+    /** The pattern "PATTERN" selects, 0 to 15. */
+    int selectedPattern() const noexcept;
     void handleMidi (const juce::MidiBuffer& midi, int pieceStart, int pieceEnd, int blockLength) noexcept;
     void handleNoteEvent (const juce::uint8* data, int numBytes, int sampleInPiece) noexcept;
     void fillTimeline (const TransportState& transport, int pieceStart, int numSamples) noexcept;

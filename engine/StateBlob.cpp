@@ -78,7 +78,9 @@ void VEXDrumAudioProcessor::setStateInformation (const void* data, int sizeInByt
         patternStore.readTree (misc);
     }
 
-    activePattern.store (-1);
+    // The loaded pattern goes live at once, not with the next audio block: an edit or
+    // automation that comes before that block is kept.
+    activatePattern (selectedPattern());
     stateLoadedFlag.store (true);
 }
 

@@ -148,8 +148,14 @@ TEST (Processor, PrepareToPlayWiresEachClockToItsVoiceAndTheActivePattern)
         }
     };
 
-    // No pattern active yet: pattern 0.
-    ASSERT_EQ (processor.activePattern.load(), -1);
+    // A new instance plays the pattern its default program selects.
+    const int first = processor.activePattern.load();
+    ASSERT_EQ (first, (int) processor.patternValue->load());
+    processor.prepareToPlay (48000.0, 256);
+    expectPointedAt (first);
+
+    // With no pattern active (as the window leaves it after a paste): pattern 0.
+    processor.activePattern.store (-1);
     processor.prepareToPlay (48000.0, 256);
     expectPointedAt (0);
 

@@ -131,7 +131,7 @@ TEST_F (SlotFixture, SaveWritesExactlyTheStateAndLoadRestoresIt)
     processor->stateLoadedFlag = false;
     clickOn (2, "L");
     EXPECT_TRUE (processor->stateLoadedFlag.load());
-    EXPECT_EQ (processor->activePattern.load(), -1);
+    EXPECT_EQ (processor->activePattern.load(), (int) processor->patternValue->load()) << "the loaded pattern plays at once";
     EXPECT_EQ (stateOf (*processor), saved);
 }
 

@@ -148,7 +148,7 @@ TEST (FactoryPrograms, SelectedProgramsHoldTheirDefinitions)
     {
         proc.setCurrentProgram ((int) i);
         EXPECT_EQ (firstDifference (proc, definitions[i].program), juce::String()) << definitions[i].stem;
-        EXPECT_EQ (proc.activePattern.load(), -1) << definitions[i].stem;
+        EXPECT_EQ (proc.activePattern.load(), juce::roundToInt (proc.patternValue->load())) << definitions[i].stem;
     }
 }
 

@@ -179,7 +179,7 @@ TEST (PatternSwitch, StoresTheOldPatternLoadsTheNewAndNotifiesTheHost)
     proc.removeListener (&host);
 }
 
-TEST (PatternSwitch, AfterAStateLoadTheFirstBlockLoadsTheSelectedPatternAndStoresNothing)
+TEST (PatternSwitch, WithNoPatternActiveTheFirstBlockLoadsTheSelectedPatternAndStoresNothing)
 {
     auto rig = makeRig (rate, block);
     auto& proc = rig->processor;
@@ -187,14 +187,10 @@ TEST (PatternSwitch, AfterAStateLoadTheFirstBlockLoadsTheSelectedPatternAndStore
     setPlain (proc, "PATTERN", 2.0f);
     rig->renderBlock (block);
 
-    // A save and a load of the same state: the load marks no pattern active. The live
-    // tracks edited after it belong to no pattern.
-    juce::MemoryBlock state;
-    proc.getStateInformation (state);
-    proc.setStateInformation (state.getData(), (int) state.getSize());
-    ASSERT_EQ (proc.activePattern.load(), -1);
-
+    // The window's paste and clear mark no pattern active: the live tracks edited after it
+    // belong to no pattern.
     editLiveTracks (proc);
+    proc.activePattern.store (-1);
     setPlain (proc, "PATTERN", 5.0f);
     proc.patternChanged.store (false);
     const auto before = StoredTracks::of (proc);

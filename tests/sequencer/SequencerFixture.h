@@ -176,10 +176,11 @@ namespace tavro::SequencerTesting
             processor.setPlayHead (&playHead);
             processor.prepareToPlay (sampleRate, blockSize);
 
-            // A new instance has no active pattern: the first block loads pattern 0's tracks.
             clearStore (processor);
             setPlainVoices (processor);
             setPlain (processor, "PATTERN", 0.0f);
+            // As after a paste: the first block loads pattern 0's cleared tracks into the live ones.
+            processor.activePattern.store (-1);
 
             recording.channels.resize ((size_t) processor.getTotalNumOutputChannels());
         }

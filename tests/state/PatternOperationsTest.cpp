@@ -301,7 +301,7 @@ TEST_F (PatternOperations, InitTrackClearsOneTrackOfTheActivePattern)
 
 TEST_F (PatternOperations, TrackOperationsWithNoActivePatternChangeNothing)
 {
-    ASSERT_EQ (proc->activePattern.load(), -1) << "a new instance plays no pattern before its first block";
+    proc->activePattern.store (-1);  // as the window leaves it after a paste or clear
     const auto storeBefore = storeValues (*proc);
     auto clip = trackClipboard (*proc, 1, 1);
     juce::ValueTree invalid;

@@ -120,7 +120,7 @@ TEST_F (ProgramList, NewInstanceReportsProgram0WhileHoldingProgram13)
     EXPECT_FALSE (sameBytes (save (*first), save (*proc)));
 }
 
-TEST_F (ProgramList, SelectingAProgramLoadsItAndMarksNoPatternActive)
+TEST_F (ProgramList, SelectingAProgramLoadsItAndMakesItsPatternLive)
 {
     const auto table = programsInTable();
     ASSERT_GT ((int) table.size(), 5);
@@ -130,7 +130,9 @@ TEST_F (ProgramList, SelectingAProgramLoadsItAndMarksNoPatternActive)
     proc->setCurrentProgram (5);
 
     EXPECT_EQ (proc->getCurrentProgram(), 5);
-    EXPECT_EQ (proc->activePattern.load(), -1);
+    const int selected = juce::roundToInt (proc->patternValue->load());
+    EXPECT_EQ (proc->activePattern.load(), selected);
+    EXPECT_TRUE (liveTracksHoldPattern (*proc, selected));
     EXPECT_TRUE (proc->stateLoadedFlag.load());
 
     auto reference = makeProcessor();

@@ -66,30 +66,35 @@ TEST_F (StateBlob, RoundTripRestoresEverythingAndResavesIdentically)
     other->stateLoadedFlag = false;
     load (*other, first);
 
-    EXPECT_EQ (hostValues (*other), hostValues (*proc));
-    EXPECT_EQ (storeValues (*other), storeValues (*proc));
-    EXPECT_EQ (other->activePattern.load(), -1);
+    // The selected pattern goes live at once: its stored masks, speeds and lengths replace the
+    // live ones the blob carried, and every other value comes back as saved.
+    const int selected = juce::roundToInt (other->patternValue->load());
+    EXPECT_EQ (other->activePattern.load(), selected);
+    EXPECT_TRUE (liveTracksHoldPattern (*other, selected));
     EXPECT_TRUE (other->stateLoadedFlag.load());
-    EXPECT_TRUE (sameBytes (save (*other), first));
+    EXPECT_EQ (storeValues (*other), storeValues (*proc));
 
-    // The next block loads the selected pattern's masks, speeds and lengths into the live ones.
+    const auto params = proc->getParameters();
+    for (int i = 0; i < params.size(); ++i)
+        if (! dynamic_cast<juce::RangedAudioParameter*> (params[i])->paramID.startsWith ("ACTIVE TRACK"))
+            EXPECT_EQ (other->getParameters()[i]->getValue(), params[i]->getValue()) << "parameter " << i;
+
+    // Saved again, it comes back byte for byte, and the next block changes nothing.
+    const auto second = save (*other);
+    auto third = makeProcessor();
+    load (*third, second);
+    EXPECT_TRUE (sameBytes (save (*third), second));
+    EXPECT_EQ (hostValues (*third), hostValues (*other));
+
+    const auto valuesBefore = hostValues (*other);
     other->prepareToPlay (48000.0, 64);
     juce::AudioBuffer<float> buffer (other->getTotalNumOutputChannels(), 64);
     juce::MidiBuffer midi;
     other->processBlock (buffer, midi);
 
-    const int selected = juce::roundToInt (other->patternValue->load());
-    ASSERT_EQ (other->activePattern.load(), selected);
-
-    const auto& store = other->patternStore;
-
-    for (int t = 0; t < 6; ++t)
-    {
-        const auto lane = t + 1;
-        EXPECT_EQ (hostParameter (*other, Ids::track (lane, " MASK")).getValue(), store.mask (selected, t).getValue());
-        EXPECT_EQ (hostParameter (*other, Ids::track (lane, " SPEED")).getValue(), store.speed (selected, t).getValue());
-        EXPECT_EQ (hostParameter (*other, Ids::track (lane, " LENGTH")).getValue(), store.length (selected, t).getValue());
-    }
+    EXPECT_EQ (other->activePattern.load(), selected);
+    EXPECT_EQ (hostValues (*other), valuesBefore);
+    EXPECT_TRUE (sameBytes (save (*other), second));
 }
 
 TEST_F (StateBlob, ExponentialValuesComeBackExactly)
@@ -207,8 +212,12 @@ TEST_F (StateBlob, ParameterMissingFromTheBlobKeepsItsValueAndIsSavedLast)
     setPlain (*proc, "ACTIVE TRACK 2 MASK", 1234.0f);
     load (*proc, toBlob (tree));
 
+    // A live track parameter is set from the loaded pattern, with or without its node.
+    const float storedMask = (float) intValue (*proc->maskParams[(size_t) (proc->activePattern.load() * 6 + 1)]);
+    ASSERT_NE (storedMask, 1234.0f);
+
     EXPECT_FLOAT_EQ (plainValue (*proc, "VOICE3 LEVEL"), 0.8f);
-    EXPECT_FLOAT_EQ (plainValue (*proc, "ACTIVE TRACK 2 MASK"), 1234.0f);
+    EXPECT_FLOAT_EQ (plainValue (*proc, "ACTIVE TRACK 2 MASK"), storedMask);
     EXPECT_FLOAT_EQ (plainValue (*proc, "VOICE1 PAN"), 0.1f) << "present parameters load";
 
     const auto saved = parse (save (*proc));
@@ -222,7 +231,7 @@ TEST_F (StateBlob, ParameterMissingFromTheBlobKeepsItsValueAndIsSavedLast)
     const auto first = saved.getChild (loadedChildren), last = saved.getChild (loadedChildren + 1);
     EXPECT_EQ (first.getType(), paramType);
     EXPECT_EQ (first[idProp].toString(), "ACTIVE TRACK 2 MASK");
-    EXPECT_FLOAT_EQ ((float) first[valueProp], 1234.0f);
+    EXPECT_FLOAT_EQ ((float) first[valueProp], storedMask);
     EXPECT_EQ (last[idProp].toString(), "VOICE3 LEVEL");
     EXPECT_FLOAT_EQ ((float) last[valueProp], 0.8f);
 }
@@ -238,17 +247,19 @@ TEST_F (StateBlob, NodesTheLoaderDoesNotUseSurviveUnchanged)
     other.setProperty ("text", "kick on one", nullptr).setProperty ("count", 3, nullptr);
     other.appendChild (juce::ValueTree ("Inner").setProperty ("x", 1.25, nullptr), nullptr);
 
-    // A second "miscData" with values the store must not take.
+    // A second "miscData" with values the store must not take (in a pattern that does not
+    // go live, whose values the live parameters would show).
     auto secondMisc = miscNode (tree).createCopy();
-    secondMisc.getChildWithName ("pattern1").getChildWithName ("track1").setProperty ("mask1", 1.0, nullptr);
-    miscNode (tree).getChildWithName ("pattern1").getChildWithName ("track1").setProperty ("mask1", 0.0, nullptr);
+    secondMisc.getChildWithName ("pattern2").getChildWithName ("track1").setProperty ("mask1", 1.0, nullptr);
+    miscNode (tree).getChildWithName ("pattern2").getChildWithName ("track1").setProperty ("mask1", 0.0, nullptr);
 
     tree.addChild (unknownParam, 0, nullptr);
     tree.addChild (other, 5, nullptr);
     tree.appendChild (secondMisc, nullptr);
 
     load (*proc, toBlob (tree));
-    EXPECT_EQ (proc->patternStore.mask (0, 0).getValue(), 0.0f) << "the first miscData is the store";
+    ASSERT_NE (proc->activePattern.load(), 1);
+    EXPECT_EQ (proc->patternStore.mask (1, 0).getValue(), 0.0f) << "the first miscData is the store";
 
     const auto saved = parse (save (*proc));
     EXPECT_TRUE (saved.isEquivalentTo (tree)) << "the saved tree is the loaded one";
@@ -454,7 +465,7 @@ TEST_F (StateBlob, SavingWithAPatternActiveStoresItsLiveValues)
 TEST_F (StateBlob, SavingWithNoPatternActiveCopiesNoLiveValue)
 {
     randomise (*proc, random);
-    ASSERT_EQ (proc->activePattern.load(), -1) << "a new instance plays no pattern before its first block";
+    proc->activePattern.store (-1);  // as the window leaves it after a paste or clear
     for (int t = 0; t < 6; ++t)
         setPlain (*proc, Ids::track (t + 1, " MASK"), 40000.0f + (float) t);
 

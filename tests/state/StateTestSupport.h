@@ -101,6 +101,30 @@ namespace tavro::StateTest
         return values;
     }
 
+    /** Whether the live "ACTIVE TRACK " masks, speeds and lengths hold pattern `pattern`'s
+        stored ones, as a load leaves them. */
+    inline ::testing::AssertionResult liveTracksHoldPattern (VEXDrumAudioProcessor& p, int pattern)
+    {
+        for (int t = 0; t < 6; ++t)
+        {
+            const auto slice = (size_t) (pattern * 6 + t);
+            const std::pair<const char*, juce::RangedAudioParameter*> pairs[] = {
+                { " MASK", p.maskParams[slice].get() },
+                { " SPEED", p.speedLengthParams[slice * 2].get() },
+                { " LENGTH", p.speedLengthParams[slice * 2 + 1].get() },
+            };
+
+            for (const auto& [suffix, stored] : pairs)
+            {
+                const auto id = ParameterIds::track (t + 1, suffix);
+                if (p.apvts.getParameter (id)->getValue() != stored->getValue())
+                    return ::testing::AssertionFailure() << id << " differs from pattern " << pattern << "'s store";
+            }
+        }
+
+        return ::testing::AssertionSuccess();
+    }
+
     /** The frequency and release parameters, whose ranges are exponential. */
     inline bool isExponential (const juce::AudioProcessorParameter& param)
     {
