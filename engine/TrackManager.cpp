@@ -47,7 +47,18 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
         voice->scheduledTrigger = -1.0;
     }
 
-    const double ppq = timeline->ppqAtSample[(size_t) sampleIndex];
+    // Without a usable position (none, or before 0) the clock stands still, but a sounding
+    // hit goes on and decays: holding its last sample would put a constant offset on the
+    // outputs for as long as the position is missing.
+    if (transport.hasPosition)
+        runClock (transport, timeline->ppqAtSample[(size_t) sampleIndex], stepSlice, timeSlice, skipSlice);
+
+    if (! voice->idle)
+        voice->process();
+}
+
+void TrackManager::runClock (const TransportState& transport, double ppq, ParamSlot* stepSlice, ParamSlot* timeSlice, ParamSlot* skipSlice)
+{
     if (ppq < 0.0)
         return;
 
@@ -62,9 +73,6 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
         return;
 
     const int step = stepTracker.stepAt (stepPosition, length);
-
-    if (! transport.hasPosition)
-        return;
 
     if (! transport.isRunning)
     {
@@ -100,10 +108,8 @@ void TrackManager::process (const TransportState& transport, int sampleIndex)
         }
     }
 
+    // The gain moves only while the clock runs, like the steps.
     const float target = toggleValue->load (std::memory_order_relaxed) != 0.0f ? 1.0f : 0.0f;
     if (gain != target)
         gain = gain * 0.974f + target * 0.026f;
-
-    if (! voice->idle)
-        voice->process();
 }

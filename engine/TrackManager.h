@@ -26,7 +26,9 @@ public:
     static const juce::StringArray divisionStr;
 
     /** One sample of this track: takes a pending MIDI hit, fires its step window while the
-        transport runs, smooths the mute gain and renders the voice. Audio thread only. */
+        transport runs, smooths the mute gain and renders the voice. Without a play head it
+        does nothing; without a usable position the clock stands still while the voice
+        renders on. Audio thread only. */
     void process (const TransportState& transport, int sampleIndex);
 
     /** Sets the three slice pointers to this track's part of one pattern. */
@@ -56,6 +58,9 @@ public:
     juce::Random skipRandom;
 
 private:
+    /** The clock's part of one sample with a usable host position: step, fire, mute gain. */
+    void runClock (const TransportState& transport, double ppq, ParamSlot* stepSlice, ParamSlot* timeSlice, ParamSlot* skipSlice);
+
     /** Follows the step index from sample to sample without dividing. */
     StepTracker stepTracker;
 };

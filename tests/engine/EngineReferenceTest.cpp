@@ -174,51 +174,49 @@ namespace
                 voice->scheduledTrigger = -1.0;
             }
 
+            // Without a usable position (none, before 0, or too far out for a step) the
+            // clock and the gain stand still, and the voice renders on.
             const double ppq = ppqAtSample[(size_t) i];
-            if (ppq < 0.0)
-                return;
-
             const float stepLen = lengths[(int) live->speedValue->load() - 1];
             const double length = live->lengthValue->load();
             const double stepPosition = ppq / (double) stepLen;
-            if (! std::isfinite (stepPosition))
-                return;
 
-            const int step = (int) std::fmod (stepPosition, length);
-            if (! transport.hasPosition)
-                return;
-
-            if (! transport.isRunning)
+            if (transport.hasPosition && ppq >= 0.0 && std::isfinite (stepPosition))
             {
-                currentStep = step;
-            }
-            else
-            {
-                const float timeFrac = timeSlice[step]->getValue();
-                const float threshold = (float) ((double) (stepLen * timeFrac) * 0.99);
-                const double phase = std::fmod (ppq, (double) stepLen);
+                const int step = (int) std::fmod (stepPosition, length);
 
-                if (threshold <= phase && phase <= (double) threshold + 0.001)
+                if (! transport.isRunning)
                 {
-                    if (! fired)
-                    {
-                        currentStep = step;
-                        fired = true;
-
-                        const int mask = (int) live->maskValue->load() & 0xffff;
-                        if (((mask >> step) & 1) != 0 && skipRandom.nextFloat() >= skipSlice[step]->getValue())
-                            voice->triggerVoice (stepSlice + step * ParameterSet::numStepValues);
-                    }
+                    currentStep = step;
                 }
                 else
                 {
-                    fired = false;
-                }
-            }
+                    const float timeFrac = timeSlice[step]->getValue();
+                    const float threshold = (float) ((double) (stepLen * timeFrac) * 0.99);
+                    const double phase = std::fmod (ppq, (double) stepLen);
 
-            const float target = live->toggleValue->load() != 0.0f ? 1.0f : 0.0f;
-            if (gain != target)
-                gain = gain * 0.974f + target * 0.026f;
+                    if (threshold <= phase && phase <= (double) threshold + 0.001)
+                    {
+                        if (! fired)
+                        {
+                            currentStep = step;
+                            fired = true;
+
+                            const int mask = (int) live->maskValue->load() & 0xffff;
+                            if (((mask >> step) & 1) != 0 && skipRandom.nextFloat() >= skipSlice[step]->getValue())
+                                voice->triggerVoice (stepSlice + step * ParameterSet::numStepValues);
+                        }
+                    }
+                    else
+                    {
+                        fired = false;
+                    }
+                }
+
+                const float target = live->toggleValue->load() != 0.0f ? 1.0f : 0.0f;
+                if (gain != target)
+                    gain = gain * 0.974f + target * 0.026f;
+            }
 
             if (! voice->idle)
                 referenceVoiceProcess (*voice);
@@ -315,9 +313,13 @@ namespace
         double bpm = 120.0, sampleRate = 48000.0, startPpq = 0.0;
         juce::int64 samples = 0;
         bool playing = true;
+        bool givesPosition = true;
 
         juce::Optional<PositionInfo> getPosition() const override
         {
+            if (! givesPosition)
+                return {};
+
             PositionInfo info;
             info.setBpm (bpm);
             info.setPpqPosition (startPpq + (double) samples * bpm / 60.0 / sampleRate);
@@ -419,13 +421,14 @@ namespace
             if (random.nextInt (6) == 0)
             {
                 const int t = random.nextInt (VEXDrumAudioProcessor::numLanes);
-                switch (random.nextInt (6))
+                switch (random.nextInt (7))
                 {
                     case 0: randomiseVoice (processor, t + 1, random); break;
                     case 1: randomiseTrack (processor, t, random); break;
                     case 2: processor.trackManagers[t].toggleValue->store (random.nextBool() ? 1.0f : 0.0f); break;
                     case 3: processor.trackManagers[t].soloValue->store (random.nextInt (3) == 0 ? 1.0f : 0.0f); break;
                     case 4: playHead.playing = random.nextInt (4) != 0; break;
+                    case 5: playHead.givesPosition = random.nextInt (3) != 0; break;
                     default: playHead.bpm = 60.0 + random.nextInt (200); break;
                 }
             }
@@ -454,7 +457,7 @@ namespace
                 ASSERT_EQ (reference.clocks[t].fired, processor.trackManagers[t].fired) << "seed " << seed << ", lane " << t;
             }
 
-            if (playHead.playing)
+            if (playHead.playing && playHead.givesPosition)
                 playHead.samples += numSamples;
             done += numSamples;
         }
