@@ -1,18 +1,9 @@
 #include "engine/VoiceEnvelope.h"
 
-#include <cmath>
-
-namespace
-{
-    double attackValue (double phase) noexcept { return 1.0 - (std::pow (2.0, -5.0 * phase) - 0.03); }
-    double decayValue (double phase) noexcept { return std::pow (2.0, -5.0 * phase) - 0.03125; }
-}
+#include "engine/EnvelopeCurve.h"
 
 float VoiceEnvelope::tick() noexcept
 {
-    if (phase == 0.0)
-        stepInSegment = 0;
-
     switch (state)
     {
         case State::attack:
@@ -23,7 +14,7 @@ float VoiceEnvelope::tick() noexcept
                 state = State::decay;
 
             phase += attackStep.of ((double) (attack * sampleRate));
-            const float value = attackCurve.valueAt (stepInSegment++, phase, [] (double p) { return (float) attackValue (p); });
+            const float value = tavro::EnvelopeCurve::attackValue (phase);
 
             if (phase > 1.0)
             {
@@ -41,7 +32,7 @@ float VoiceEnvelope::tick() noexcept
             if (phase > 1.0)
                 state = State::off;
 
-            return decayCurve.valueAt (stepInSegment++, phase, [] (double p) { return (float) decayValue (p); });
+            return tavro::EnvelopeCurve::decayValue (phase);
         }
 
         case State::off:
