@@ -4,6 +4,7 @@
 #include "engine/FMVoice.h"
 #include "engine/MtsClient.h"
 #include "engine/ParameterIds.h"
+#include "engine/PieceRenderer.h"
 #include "engine/TrackManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -154,6 +155,9 @@ private:
         load notifies the host, which may ask for the state again on the same thread. */
     std::recursive_mutex stateGuard;
     int preparedBlockSize = 0;
+
+    /** The clocks, voices and mix of one piece of a block. */
+    tavro::PieceRenderer pieceRenderer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXDrumAudioProcessor)
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/LaneKernel.h"
+
+class FMVoice;
+
+namespace tavro
+{
+    /** The processor's voices rendered together by the lane kernel. A voice's state moves
+        into its lane before a run of samples and back after it, so between runs the
+        FMVoice objects hold everything, as when each renders alone. A voice in a state
+        the kernel does not model (op1 routed to op2 in mix mode, after a re-prepare while it
+        sounds) renders alone through FMVoice::process, with the same result. */
+    class VoiceLanes
+    {
+    public:
+        static constexpr int maxLanes = 6;
+
+        VoiceLanes() noexcept;
+
+        /** Takes the voice of `lane` in; it renders in the coming runs while `renders` and
+            while it is not idle. */
+        void load (int lane, const FMVoice& voice, bool renders) noexcept;
+
+        /** Hands the lane's state back to its voice. */
+        void store (int lane, FMVoice& voice) const noexcept;
+
+        /** Renders `numSamples` samples of the loaded lanes; left and right receive eight
+            outputs per sample, lane by lane (LaneBank's frame layout). */
+        void render (FMVoice* const* voices, int numSamples, float* left, float* right) noexcept;
+
+    private:
+        static bool fitsKernel (const FMVoice& voice) noexcept;
+
+        LaneBank bank;
+        bool alone[LaneBank::lanes] {};     // rendered through FMVoice::process
+        bool renders[LaneBank::lanes] {};
+    };
+}
