@@ -6,8 +6,10 @@
 // hits, tempo, sample rate, block size, transport and knob changes.
 
 #include "ProcessorTestSupport.h"
+#include "SimdTestTargets.h"
 
 #include "engine/FMVoice.h"
+#include "engine/SimdTarget.h"
 #include "engine/ParameterIds.h"
 #include "engine/TrackManager.h"
 #include "engine/Wavetable.h"
@@ -233,14 +235,27 @@ namespace
         double samplePeriod = 0.0;
 
         ReferenceEngine (const VEXDrumAudioProcessor& processor, double sampleRate, int blockSize)
-            : ppqAtSample ((size_t) blockSize, 0.0), samplePeriod (1.0 / sampleRate)
+            : ppqAtSample ((size_t) blockSize, 0.0)
         {
             for (int t = 0; t < VEXDrumAudioProcessor::numLanes; ++t)
             {
                 std::copy (std::begin (processor.voices[t].paramValues), std::end (processor.voices[t].paramValues), voices[t].paramValues);
-                voices[t].prepare (sampleRate);
                 clocks[t].live = &processor.trackManagers[t];
                 clocks[t].voice = &voices[t];
+            }
+
+            prepare (sampleRate);
+        }
+
+        /** As prepareToPlay: voices prepared (also while they sound), steps forgotten. */
+        void prepare (double sampleRate)
+        {
+            samplePeriod = 1.0 / sampleRate;
+
+            for (int t = 0; t < VEXDrumAudioProcessor::numLanes; ++t)
+            {
+                voices[t].prepare (sampleRate);
+                clocks[t].currentStep = -1;
             }
         }
 
@@ -310,8 +325,7 @@ namespace
     class MovingPlayHead : public juce::AudioPlayHead
     {
     public:
-        double bpm = 120.0, sampleRate = 48000.0, startPpq = 0.0;
-        juce::int64 samples = 0;
+        double bpm = 120.0, sampleRate = 48000.0, ppq = 0.0;
         bool playing = true;
         bool givesPosition = true;
 
@@ -322,9 +336,15 @@ namespace
 
             PositionInfo info;
             info.setBpm (bpm);
-            info.setPpqPosition (startPpq + (double) samples * bpm / 60.0 / sampleRate);
+            info.setPpqPosition (ppq);
             info.setIsPlaying (playing);
             return info;
+        }
+
+        void advance (int numSamples)
+        {
+            if (playing && givesPosition)
+                ppq += (double) numSamples * bpm / 60.0 / sampleRate;
         }
     };
 
@@ -353,7 +373,8 @@ namespace
         const int pattern = processor.activePattern.load();
         const auto slice = (size_t) (pattern * VEXDrumAudioProcessor::numLanes + t);
 
-        processor.trackManagers[t].maskValue->store ((float) random.nextInt (65536));
+        // Now and then a lane that never fires, beside lanes that do.
+        processor.trackManagers[t].maskValue->store (random.nextInt (5) == 0 ? 0.0f : (float) random.nextInt (65536));
         processor.trackManagers[t].lengthValue->store ((float) (1 + random.nextInt (16)));
         processor.trackManagers[t].speedValue->store ((float) (1 + random.nextInt (10)));
 
@@ -376,18 +397,19 @@ namespace
         return true;
     }
 
+    const double rates[] = { 44100.0, 48000.0, 96000.0, 22050.0 };
+
     void runScenario (int seed)
     {
         juce::Random random (seed);
-        const double rates[] = { 44100.0, 48000.0, 96000.0 };
-        const double sampleRate = rates[random.nextInt (3)];
+        double sampleRate = rates[random.nextInt (3)];
         const int blockSize = 64 + random.nextInt (960);
 
         VEXDrumAudioProcessor processor (EngineTest::noTuning());
         MovingPlayHead playHead;
         playHead.sampleRate = sampleRate;
         playHead.bpm = 60.0 + random.nextInt (200);
-        playHead.startPpq = random.nextBool() ? -random.nextDouble() : random.nextDouble() * 100.0;
+        playHead.ppq = random.nextBool() ? -random.nextDouble() : random.nextDouble() * 100.0;
 
         processor.setPlayHead (&playHead);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -417,12 +439,20 @@ namespace
         {
             const int numSamples = 1 + random.nextInt (blockSize);
 
-            // Between blocks, now and then: another knob, track, mute, solo or transport state.
+            // Between blocks, now and then: another knob, track, mute, solo, transport state or
+            // sample rate (voices re-prepared while they sound).
             if (random.nextInt (6) == 0)
             {
                 const int t = random.nextInt (VEXDrumAudioProcessor::numLanes);
-                switch (random.nextInt (7))
+                switch (random.nextInt (8))
                 {
+                    case 7:
+                        sampleRate = rates[random.nextInt (4)];
+                        playHead.sampleRate = sampleRate;
+                        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+                        processor.prepareToPlay (sampleRate, blockSize);
+                        reference.prepare (sampleRate);
+                        break;
                     case 0: randomiseVoice (processor, t + 1, random); break;
                     case 1: randomiseTrack (processor, t, random); break;
                     case 2: processor.trackManagers[t].toggleValue->store (random.nextBool() ? 1.0f : 0.0f); break;
@@ -457,15 +487,24 @@ namespace
                 ASSERT_EQ (reference.clocks[t].fired, processor.trackManagers[t].fired) << "seed " << seed << ", lane " << t;
             }
 
-            if (playHead.playing && playHead.givesPosition)
-                playHead.samples += numSamples;
+            playHead.advance (numSamples);
             done += numSamples;
         }
     }
 }
 
-TEST (EngineReferenceTest, RandomisedRendersMatchThePlainPerSampleArithmeticBitForBit)
+/** The whole run once per instruction set this machine offers the voice kernel. */
+class EngineReference : public ::testing::TestWithParam<int64_t>
 {
+protected:
+    void SetUp() override { tavro::SimdTarget::restrictTo (GetParam()); }
+    void TearDown() override { tavro::SimdTarget::restrictTo (0); }
+};
+
+TEST_P (EngineReference, RandomisedRendersMatchThePlainPerSampleArithmeticBitForBit)
+{
+    ASSERT_EQ (tavro::SimdTarget::chosen(), GetParam());
+
     // Each seed picks a sample rate, block size, tempo and start, and four seconds of
     // randomised lanes; about 0.1 s of CPU each.
     for (int seed = 1; seed <= 12; ++seed)
@@ -476,3 +515,6 @@ TEST (EngineReferenceTest, RandomisedRendersMatchThePlainPerSampleArithmeticBitF
             return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Targets, EngineReference, ::testing::ValuesIn (EngineTest::simdTargets()),
+                          [] (const auto& target) { return std::string (tavro::SimdTarget::name (target.param)); });
