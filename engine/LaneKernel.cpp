@@ -12,7 +12,7 @@
 
 #include <hwy/highway.h>
 
-#include "engine/EnvelopeCurve.h"
+#include "engine/LaneEnvelopes-inl.h"
 #include "engine/LaneKernel.h"
 #include "engine/OperatorArithmetic.h"
 
@@ -31,130 +31,6 @@ namespace tavro
 
         using DF = hn::CappedTag<float, LaneBank::lanes>;
         using DI = hn::RebindToSigned<DF>;
-        using DD = hn::CappedTag<double, LaneBank::lanes>;
-        using DL = hn::RebindToSigned<DD>;
-        using DH = hn::Rebind<float, DD>;  // floats beside the doubles of DD
-
-        /** Values of the 24 envelope slots for one sample, and which were off before it. */
-        struct EnvelopeValues
-        {
-            alignas (64) float value[LaneBank::envelopes];
-            alignas (64) float wasOff[LaneBank::envelopes];
-        };
-
-        /** Where each envelope slot advances this sample: the lane sounds, and a pitch
-            envelope only where it moves the frequency. 1 or 0. */
-        struct EnvelopeTicks
-        {
-            alignas (64) double ticks[LaneBank::envelopes];
-
-            void update (const LaneBank& bank) noexcept
-            {
-                for (int lane = 0; lane < LaneBank::lanes; ++lane)
-                {
-                    const bool sounds = bank.sounding[lane] != 0;
-                    ticks[LaneBank::pitchSlot + lane] = sounds && bank.sweeps[lane] != 0 ? 1.0 : 0.0;
-                    ticks[LaneBank::modulationSlot + lane] = sounds ? 1.0 : 0.0;
-                    ticks[LaneBank::amplitudeSlot + lane] = sounds ? 1.0 : 0.0;
-                }
-            }
-        };
-
-        /** The float of an envelope value where the bracket could not decide: pow itself. */
-        HWY_NOINLINE void powValues (const double* y, const double* attack, const double* undecided, float* value, size_t count)
-        {
-            for (size_t k = 0; k < count; ++k)
-            {
-                if (undecided[k] == 0.0)
-                    continue;
-
-                const double power = std::pow (2.0, y[k]);
-                value[k] = attack[k] != 0.0 ? EnvelopeCurve::attackFrom (power) : EnvelopeCurve::decayFrom (power);
-            }
-        }
-
-        /** One tick of every envelope slot (VoiceEnvelope::tick, slot by slot). */
-        HWY_INLINE void tickEnvelopes (LaneBank& bank, const EnvelopeTicks& ticks, EnvelopeValues& out)
-        {
-            const DD dd;
-            const DL dl;
-            const DH dh;
-            const size_t n = hn::Lanes (dd);
-
-            const auto one = hn::Set (dd, 1.0);
-            const auto two = hn::Set (dd, 2.0);
-            const auto zero = hn::Zero (dd);
-            const auto shift = hn::Set (dd, EnvelopeCurve::roundingShift);
-            const auto exponentBias = hn::Set (dd, 0x1p52 + 1023.0);
-            const auto margin = hn::Set (dd, EnvelopeCurve::margin);
-
-            for (size_t j = 0; j < (size_t) LaneBank::envelopes; j += n)
-            {
-                const auto phase = hn::Load (dd, bank.envelopePhase + j);
-                const auto state = hn::Load (dd, bank.envelopeState + j);
-                const auto advances = hn::Gt (hn::Load (dd, ticks.ticks + j), zero);
-                const auto attack = hn::And (advances, hn::Eq (state, one));
-                const auto decay = hn::And (advances, hn::Eq (state, two));
-                const auto moving = hn::Or (attack, decay);
-
-                const auto step = hn::IfThenElse (attack, hn::Load (dd, bank.attackStep + j), hn::Load (dd, bank.decayStep + j));
-                const auto moved = hn::Add (phase, step);
-                const auto y = hn::Mul (hn::Set (dd, -5.0), moved);
-
-                // The bracket of pow (2, y): EnvelopeCurve::bracketPower, lane by lane.
-                const auto minusInfinity = hn::Eq (y, hn::Set (dd, -std::numeric_limits<double>::infinity()));
-                const auto inRange = hn::And (hn::Ge (y, hn::Set (dd, EnvelopeCurve::lowestArgument)), hn::Le (y, zero));
-                const auto yr = hn::IfThenElseZero (inRange, y);
-                const auto whole = hn::Sub (hn::Add (yr, shift), shift);
-                const auto r = hn::Sub (yr, whole);
-
-                auto p = hn::Set (dd, EnvelopeCurve::coefficients[11]);
-                for (int k = 10; k >= 0; --k)
-                    p = hn::Add (hn::Mul (p, r), hn::Set (dd, EnvelopeCurve::coefficients[k]));
-
-                const auto scale = hn::BitCast (dd, hn::ShiftLeft<52> (hn::BitCast (dl, hn::Add (whole, exponentBias))));
-                const auto estimate = hn::IfThenZeroElse (minusInfinity, hn::Mul (p, scale));
-                const auto low = hn::Sub (estimate, hn::Mul (estimate, margin));
-                const auto high = hn::Add (estimate, hn::Mul (estimate, margin));
-
-                // The segment's float from each end: 1 - (power - 0.03) or power - 0.03125.
-                auto segment = [&] (auto power)
-                {
-                    const auto value = hn::IfThenElse (attack, hn::Sub (one, hn::Sub (power, hn::Set (dd, 0.03))), hn::Sub (power, hn::Set (dd, 0.03125)));
-                    return hn::DemoteTo (dh, value);
-                };
-
-                const auto lowValue = segment (low);
-                const auto highValue = segment (high);
-                const auto sameFloat = hn::RebindMask (dd, hn::Eq (hn::BitCast (dl, hn::PromoteTo (dd, lowValue)), hn::BitCast (dl, hn::PromoteTo (dd, highValue))));
-                const auto decided = hn::And (hn::Or (inRange, minusInfinity), sameFloat);
-
-                hn::Store (hn::DemoteTo (dh, hn::IfThenElseZero (moving, hn::PromoteTo (dd, lowValue))), dh, out.value + j);
-                hn::Store (hn::DemoteTo (dh, hn::IfThenElseZero (hn::Eq (state, zero), one)), dh, out.wasOff + j);
-
-                const auto undecided = hn::AndNot (decided, moving);
-                if (! hn::AllFalse (dd, undecided))
-                {
-                    alignas (64) double ys[LaneBank::lanes], attacks[LaneBank::lanes], misses[LaneBank::lanes];
-                    hn::Store (y, dd, ys);
-                    hn::Store (hn::IfThenElseZero (attack, one), dd, attacks);
-                    hn::Store (hn::IfThenElseZero (undecided, one), dd, misses);
-                    powValues (ys, attacks, misses, out.value + j, n);
-                }
-
-                // The attack ends past phase 1 (or at once without an attack time) and starts
-                // the decay from 0; the decay ends past phase 1, keeping its phase.
-                const auto beyond = hn::Gt (moved, one);
-                const auto attackEnds = hn::Or (beyond, hn::Gt (hn::Load (dd, bank.attackIsZero + j), zero));
-                auto newState = hn::IfThenElse (attack, hn::IfThenElse (attackEnds, two, one), state);
-                newState = hn::IfThenElse (decay, hn::IfThenElseZero (hn::Not (beyond), two), newState);
-                auto newPhase = hn::IfThenElse (moving, moved, phase);
-                newPhase = hn::IfThenElse (hn::And (attack, beyond), zero, newPhase);
-
-                hn::Store (newState, dd, bank.envelopeState + j);
-                hn::Store (newPhase, dd, bank.envelopePhase + j);
-            }
-        }
 
         /** Phases whose sum left the int range: the one-voice operator's reduction. */
         HWY_NOINLINE void reducePhases (const float* sums, const int32_t* outside, int32_t* phases, size_t count)
@@ -211,8 +87,9 @@ namespace tavro
             return hn::ConvertTo (di, hn::Mul (hn::Mul (hn::Mul (output, hn::Set (df, 32767.0f)), depth), hn::Set (df, scale)));
         }
 
-        /** One sample of the lanes from `lane` on (as many as a vector holds): FMVoice::process. */
-        HWY_INLINE bool renderLaneGroup (LaneBank& bank, const EnvelopeValues& envelopes, size_t lane, float* left, float* right)
+        /** One sample of the lanes from `lane` on (as many as a vector holds): FMVoice::process.
+            Returns whether a lane turned silent. */
+        HWY_INLINE bool renderLaneGroup (LaneBank& bank, const EnvelopeValues& envelopes, size_t lane, const LaneOutputs& outputs, int i)
         {
             const DF df;
             const DI di;
@@ -222,10 +99,11 @@ namespace tavro
             const auto modulated = hn::RebindMask (df, hn::Ne (hn::Load (di, bank.modulates + lane), hn::Zero (di)));
             const auto sweeps = hn::RebindMask (df, hn::Ne (hn::Load (di, bank.sweeps + lane), hn::Zero (di)));
 
-            const auto pitch = hn::Load (df, envelopes.value + LaneBank::pitchSlot + lane);
-            const auto modulation = hn::Load (df, envelopes.value + LaneBank::modulationSlot + lane);
-            const auto amplitude = hn::Load (df, envelopes.value + LaneBank::amplitudeSlot + lane);
-            const auto amplitudeWasOff = hn::Gt (hn::Load (df, envelopes.wasOff + LaneBank::amplitudeSlot + lane), hn::Zero (df));
+            // Lanes past the voices read their neighbours' slots; they never sound.
+            const auto pitch = hn::LoadU (df, envelopes.value + LaneBank::pitchSlot + lane);
+            const auto modulation = hn::LoadU (df, envelopes.value + LaneBank::modulationSlot + lane);
+            const auto amplitude = hn::LoadU (df, envelopes.value + LaneBank::amplitudeSlot + lane);
+            const auto amplitudeWasOff = hn::Gt (hn::LoadU (df, envelopes.wasOff + LaneBank::amplitudeSlot + lane), hn::Zero (df));
 
             // Pitch, then the increment both operators share.
             const auto f = hn::IfThenElse (sweeps, hn::Add (hn::Mul (hn::Load (df, bank.sweep + lane), pitch), hn::Load (df, bank.end + lane)),
@@ -268,8 +146,9 @@ namespace tavro
             hn::Store (hn::IfThenElse (hn::And (sounding, modulated), modulation, hn::Load (df, bank.depth1 + lane)), df, bank.depth1 + lane);
             hn::Store (l, df, bank.outL + lane);
             hn::Store (r, df, bank.outR + lane);
-            hn::StoreU (l, df, left + lane);
-            hn::StoreU (r, df, right + lane);
+            const auto where = hn::Add (hn::Mul (hn::Add (hn::Iota (di, 0), hn::Set (di, (int32_t) lane)), hn::Set (di, outputs.stride)), hn::Set (di, i));
+            hn::ScatterIndex (l, df, outputs.left, where);
+            hn::ScatterIndex (r, df, outputs.right, where);
 
             const auto endsNow = hn::And (sounding, ends);
             if (hn::AllFalse (df, endsNow))
@@ -279,26 +158,63 @@ namespace tavro
             return true;
         }
 
-        void RenderLanes (LaneBank& bank, int numSamples, float* left, float* right)
+        void RenderLanes (LaneBank& bank, int numSamples, const LaneOutputs& out)
         {
             const DF df;
             const size_t n = hn::Lanes (df);
 
-            EnvelopeTicks ticks;
-            ticks.update (bank);
-            EnvelopeValues envelopes;
+            EnvelopeTrack track;
+            track.update (bank);
+            EnvelopeValues envelopes {};
 
             for (int i = 0; i < numSamples; ++i)
             {
-                tickEnvelopes (bank, ticks, envelopes);
+                tickEnvelopes (bank, track, envelopes);
 
                 bool anyEnded = false;
                 for (size_t lane = 0; lane < (size_t) LaneBank::lanes; lane += n)
-                    anyEnded = renderLaneGroup (bank, envelopes, lane, left + LaneBank::lanes * i, right + LaneBank::lanes * i) || anyEnded;
+                    anyEnded = renderLaneGroup (bank, envelopes, lane, out, i) || anyEnded;
 
                 if (anyEnded)
-                    ticks.update (bank);
+                    track.update (bank);
             }
+        }
+
+        void MixLanes (const LaneOutputs& lanes, const float* const* weights, int numSamples, float* mainLeft, float* mainRight, float* const* aux)
+        {
+            const hn::ScalableTag<float> df;
+            const int n = (int) hn::Lanes (df);
+
+            auto mixAt = [&] (auto d, int i)
+            {
+                auto left = hn::Zero (d);
+                auto right = hn::Zero (d);
+
+                for (int v = 0; v < LaneBank::voices; ++v)
+                {
+                    const auto l = hn::LoadU (d, lanes.left + v * lanes.stride + i);
+                    const auto r = hn::LoadU (d, lanes.right + v * lanes.stride + i);
+                    const auto mono = hn::Add (l, r);
+
+                    for (int c = 0; c < 2; ++c)
+                        if (auto* channel = aux[2 * v + c])
+                            hn::StoreU (mono, d, channel + i);
+
+                    const auto w = hn::LoadU (d, weights[v] + i);
+                    left = hn::Add (left, hn::Mul (l, w));
+                    right = hn::Add (right, hn::Mul (r, w));
+                }
+
+                hn::StoreU (left, d, mainLeft + i);
+                hn::StoreU (right, d, mainRight + i);
+            };
+
+            int i = 0;
+            for (; i + n <= numSamples; i += n)
+                mixAt (df, i);
+
+            for (; i < numSamples; ++i)
+                mixAt (hn::CappedTag<float, 1>(), i);
         }
 
         void ProbeMultiplyAdd (const float abcFloat[3], const double abcDouble[3], double out[8])
@@ -333,11 +249,12 @@ namespace tavro
         struct Entry
         {
             int64_t target;
-            void (*render) (LaneBank&, int, float*, float*);
+            void (*render) (LaneBank&, int, const LaneOutputs&);
+            void (*mix) (const LaneOutputs&, const float* const*, int, float*, float*, float* const*);
             void (*probe) (const float*, const double*, double*);
         };
 
-#define TAVRO_LANE_KERNEL(TARGET, NS) { TARGET, &NS::RenderLanes, &NS::ProbeMultiplyAdd },
+#define TAVRO_LANE_KERNEL(TARGET, NS) { TARGET, &NS::RenderLanes, &NS::MixLanes, &NS::ProbeMultiplyAdd },
 
         const Entry entries[] = {
 #if HWY_TARGETS & HWY_AVX3
@@ -372,9 +289,15 @@ namespace tavro
         }
     }
 
-    void renderLanes (LaneBank& bank, int numSamples, float* left, float* right) noexcept
+    void renderLanes (LaneBank& bank, int numSamples, const LaneOutputs& out) noexcept
     {
-        entryFor (SimdTarget::chosen()).render (bank, numSamples, left, right);
+        entryFor (SimdTarget::chosen()).render (bank, numSamples, out);
+    }
+
+    void mixLanes (const LaneOutputs& lanes, const float* const* weights, int numSamples, float* mainLeft, float* mainRight,
+                   float* const* aux) noexcept
+    {
+        entryFor (SimdTarget::chosen()).mix (lanes, weights, numSamples, mainLeft, mainRight, aux);
     }
 
     void probeMultiplyAdd (int64_t target, const float abcFloat[3], const double abcDouble[3], double out[8]) noexcept

@@ -14,8 +14,10 @@ namespace tavro
         {
             hits[t].resize (size + 1);
             gains[t].resize (size);
+            solo[t].resize (size);
         }
 
+        stride = (int) size;
         left.resize (size * LaneBank::lanes);
         right.resize (size * LaneBank::lanes);
     }
@@ -54,7 +56,7 @@ namespace tavro
 
             if (until > done)
             {
-                lanes.render (voicePointers, until - done, left.data() + LaneBank::lanes * done, right.data() + LaneBank::lanes * done);
+                lanes.render (voicePointers, until - done, { left.data() + done, right.data() + done, stride });
                 done = until;
             }
 
@@ -84,34 +86,31 @@ namespace tavro
             lanes.store (t, voices[t]);
     }
 
-    void PieceRenderer::mix (TrackManager* clocks, int numSamples, bool anySolo, const Outputs& outputs) const noexcept
+    void PieceRenderer::mix (TrackManager* clocks, int numSamples, bool anySolo, const Outputs& outputs) noexcept
     {
-        float solo[numLanes];
+        // The main bus weighs each voice by its mute gain, or by its solo switch while any
+        // lane is soloed; the aux buses carry each voice alone.
+        const float* weights[numLanes];
         for (int t = 0; t < numLanes; ++t)
-            solo[t] = clocks[t].soloValue->load (std::memory_order_relaxed);
-
-        for (int i = 0; i < numSamples; ++i)
         {
-            const float* l = left.data() + LaneBank::lanes * i;
-            const float* r = right.data() + LaneBank::lanes * i;
-            float mainLeft = 0.0f, mainRight = 0.0f;
-
-            // Aux buses carry each voice alone; the main bus sums them in lane order, under
-            // the mute gains, or under the solo switches while any lane is soloed.
-            for (int t = 0; t < numLanes; ++t)
+            if (anySolo)
             {
-                const float mono = l[t] + r[t];
-                for (auto* aux : outputs.aux[t])
-                    if (aux != nullptr)
-                        aux[i] = mono;
-
-                const float weight = anySolo ? solo[t] : gains[t][(size_t) i];
-                mainLeft += l[t] * weight;
-                mainRight += r[t] * weight;
+                std::fill (solo[t].begin(), solo[t].begin() + numSamples, clocks[t].soloValue->load (std::memory_order_relaxed));
+                weights[t] = solo[t].data();
             }
-
-            outputs.mainLeft[i] = mainLeft;
-            outputs.mainRight[i] = mainRight;
+            else
+            {
+                weights[t] = gains[t].data();
+            }
         }
+
+        float* aux[2 * numLanes];
+        for (int t = 0; t < numLanes; ++t)
+        {
+            aux[2 * t] = outputs.aux[t][0];
+            aux[2 * t + 1] = outputs.aux[t][1];
+        }
+
+        mixLanes ({ left.data(), right.data(), stride }, weights, numSamples, outputs.mainLeft, outputs.mainRight, aux);
     }
 }

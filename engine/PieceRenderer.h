@@ -33,11 +33,13 @@ namespace tavro
 
     private:
         void renderVoices (FMVoice* voices, int numSamples, const int* hitCounts) noexcept;
-        void mix (TrackManager* clocks, int numSamples, bool anySolo, const Outputs& outputs) const noexcept;
+        void mix (TrackManager* clocks, int numSamples, bool anySolo, const Outputs& outputs) noexcept;
 
         VoiceLanes lanes;
         std::vector<TrackManager::Hit> hits[numLanes];
         std::vector<float> gains[numLanes];
-        std::vector<float> left, right;  // eight lane outputs per sample
+        std::vector<float> solo[numLanes];
+        std::vector<float> left, right;  // LaneBank::lanes rows of lane outputs
+        int stride = 0;
     };
 }

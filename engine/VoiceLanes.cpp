@@ -15,6 +15,17 @@ namespace tavro
         State stateFrom (double number) noexcept { return number == 1.0 ? State::attack : number == 2.0 ? State::decay : State::off; }
 
         bool isFloat (double x) noexcept { return (double) (float) x == x || std::isnan (x); }
+
+        /** A segment's step and its curve ratio 2^(-5 step), worked out again only when the
+            step changes (a new release or rate), not at every run. */
+        void setStep (double& step, double& factor, double newStep) noexcept
+        {
+            if (newStep == step && factor != 0.0)
+                return;
+
+            step = newStep;
+            factor = std::exp2 (-5.0 * newStep);
+        }
     }
 
     VoiceLanes::VoiceLanes() noexcept
@@ -79,12 +90,12 @@ namespace tavro
         for (int e = 0; e < 3; ++e)
         {
             const auto& env = *envelopes[e];
-            const int slot = e * LaneBank::lanes + lane;
+            const int slot = e * LaneBank::voices + lane;
             bank.envelopePhase[slot] = env.phase;
             bank.envelopeState[slot] = stateNumber (env.state);
-            bank.attackStep[slot] = 1.0 / (double) (env.attack * env.sampleRate);
-            bank.decayStep[slot] = 1.0 / (double) ((env.sampleRate + env.sampleRate) * env.release);
             bank.attackIsZero[slot] = env.attack == 0.0f ? 1.0 : 0.0;
+            setStep (bank.attackStep[slot], bank.attackFactor[slot], 1.0 / (double) (env.attack * env.sampleRate));
+            setStep (bank.decayStep[slot], bank.decayFactor[slot], 1.0 / (double) ((env.sampleRate + env.sampleRate) * env.release));
         }
     }
 
@@ -107,15 +118,15 @@ namespace tavro
         VoiceEnvelope* envelopes[3] = { &voice.pitchEnvelope, &voice.modEnvelope, &voice.ampEnvelope };
         for (int e = 0; e < 3; ++e)
         {
-            const int slot = e * LaneBank::lanes + lane;
+            const int slot = e * LaneBank::voices + lane;
             envelopes[e]->phase = bank.envelopePhase[slot];
             envelopes[e]->state = stateFrom (bank.envelopeState[slot]);
         }
     }
 
-    void VoiceLanes::render (FMVoice* const* voices, int numSamples, float* left, float* right) noexcept
+    void VoiceLanes::render (FMVoice* const* voices, int numSamples, const LaneOutputs& out) noexcept
     {
-        renderLanes (bank, numSamples, left, right);
+        renderLanes (bank, numSamples, out);
 
         for (int lane = 0; lane < maxLanes; ++lane)
         {
@@ -128,8 +139,8 @@ namespace tavro
                 if (! voice.idle)
                     voice.process();
 
-                left[LaneBank::lanes * i + lane] = voice.outL;
-                right[LaneBank::lanes * i + lane] = voice.outR;
+                out.left[lane * out.stride + i] = voice.outL;
+                out.right[lane * out.stride + i] = voice.outR;
             }
         }
     }

@@ -14,7 +14,7 @@ namespace tavro
     class VoiceLanes
     {
     public:
-        static constexpr int maxLanes = 6;
+        static constexpr int maxLanes = LaneBank::voices;
 
         VoiceLanes() noexcept;
 
@@ -25,9 +25,8 @@ namespace tavro
         /** Hands the lane's state back to its voice. */
         void store (int lane, FMVoice& voice) const noexcept;
 
-        /** Renders `numSamples` samples of the loaded lanes; left and right receive eight
-            outputs per sample, lane by lane (LaneBank's frame layout). */
-        void render (FMVoice* const* voices, int numSamples, float* left, float* right) noexcept;
+        /** Renders `numSamples` samples of the loaded lanes into `out`. */
+        void render (FMVoice* const* voices, int numSamples, const LaneOutputs& out) noexcept;
 
     private:
         static bool fitsKernel (const FMVoice& voice) noexcept;
