@@ -54,13 +54,13 @@ namespace tavro::EnvelopeCurve
         return x == y;
     }
 
-    /** An interval [low, high] that holds pow (2, y); false where the polynomial does not
-        reach. pow (2, -inf) is exactly 0. */
-    inline bool bracketPower (double y, double& low, double& high) noexcept
+    /** pow (2, y) to within 2^-45; false where the polynomial does not reach. pow (2, -inf)
+        is exactly 0. */
+    inline bool estimatePower (double y, double& estimate) noexcept
     {
         if (y == -std::numeric_limits<double>::infinity())
         {
-            low = high = 0.0;
+            estimate = 0.0;
             return true;
         }
 
@@ -76,7 +76,18 @@ namespace tavro::EnvelopeCurve
         for (int k = 10; k >= 0; --k)
             p = p * r + coefficients[k];
 
-        const double estimate = p * powerOfTwo ((int) whole);
+        estimate = p * powerOfTwo ((int) whole);
+        return true;
+    }
+
+    /** An interval [low, high] that holds pow (2, y); false where the polynomial does not
+        reach. */
+    inline bool bracketPower (double y, double& low, double& high) noexcept
+    {
+        double estimate;
+        if (! estimatePower (y, estimate))
+            return false;
+
         low = estimate - estimate * margin;
         high = estimate + estimate * margin;
         return true;
@@ -101,4 +112,65 @@ namespace tavro::EnvelopeCurve
 
     inline float attackValue (double phase) noexcept { return valueAt<attackFrom> (phase); }
     inline float decayValue (double phase) noexcept { return valueAt<decayFrom> (phase); }
+
+    /** A segment's values step by step, as valueAt gives them, with the estimate of pow
+        carried from one step to the next by the segment's ratio 2^(-5 step) instead of a
+        fresh polynomial each time. Each carried step adds at most 2^-48.5 of error (the
+        roundings of the phase and of -5 phase, the ratio's and the product's own); after
+        at most `carried` steps a fresh estimate follows, so the estimate stays within 2^-42
+        of the true power, inside the bracket's 2^-38. A step that does not continue the
+        last one (another phase, step or segment, as after a restart) starts afresh. */
+    class Follower
+    {
+    public:
+        static constexpr int carried = 64;
+
+        /** The value at `phase`, reached from `previousPhase` by adding `step`. */
+        template <float (*segment) (double)>
+        float next (double previousPhase, double step, double phase) noexcept
+        {
+            const double y = -5.0 * phase;
+            const bool continues = stepsLeft > 0 && segment == lastSegment && previousPhase == lastPhase && step == lastStep;
+
+            if (continues)
+            {
+                estimate *= ratio;
+                --stepsLeft;
+            }
+            else
+            {
+                if (! estimatePower (y, estimate))
+                {
+                    stepsLeft = 0;
+                    return segment (std::pow (2.0, y));
+                }
+
+                if (step != ratioStep)
+                {
+                    ratioStep = step;
+                    ratio = std::exp2 (-5.0 * step);
+                }
+
+                // Only gentle steps forwards keep the phase where the polynomial reaches.
+                stepsLeft = ratio >= 0.5 && ratio <= 1.0 ? carried - 1 : 0;
+            }
+
+            lastSegment = segment;
+            lastPhase = phase;
+            lastStep = step;
+
+            const double slack = estimate * margin;
+            const float a = segment (estimate - slack);
+            if (sameBits (a, segment (estimate + slack)))
+                return a;
+
+            return segment (std::pow (2.0, y));
+        }
+
+    private:
+        float (*lastSegment) (double) = nullptr;
+        double lastPhase = 0.0, lastStep = 0.0, estimate = 0.0;
+        double ratioStep = 0.0, ratio = 1.0;
+        int stepsLeft = 0;
+    };
 }

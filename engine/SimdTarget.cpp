@@ -74,6 +74,11 @@ namespace tavro::SimdTarget
         restriction.store (targets, std::memory_order_relaxed);
     }
 
+    bool hasVectors (int64_t target) noexcept
+    {
+        return target != HWY_SCALAR && target != HWY_EMU128;
+    }
+
     const char* name (int64_t target) noexcept
     {
         return hwy::TargetName (target);

@@ -18,6 +18,10 @@ namespace tavro::SimdTarget
         renders. */
     void restrictTo (int64_t targets) noexcept;
 
-    /** "AVX3", "AVX2", "SSE4", "EMU128" (portable scalar), ... */
+    /** Whether `target` has vector registers; the portable forms (SCALAR, EMU128) emulate
+        them one value at a time, slower than the voices rendered one by one. */
+    bool hasVectors (int64_t target) noexcept;
+
+    /** "AVX3", "AVX2", "SSE4", "SCALAR" (portable), ... */
     const char* name (int64_t target) noexcept;
 }

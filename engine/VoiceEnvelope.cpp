@@ -13,8 +13,10 @@ float VoiceEnvelope::tick() noexcept
             if (attack == 0.0f)
                 state = State::decay;
 
-            phase += attackStep.of ((double) (attack * sampleRate));
-            const float value = tavro::EnvelopeCurve::attackValue (phase);
+            const double previous = phase;
+            const double step = attackStep.of ((double) (attack * sampleRate));
+            phase += step;
+            const float value = curve.next<tavro::EnvelopeCurve::attackFrom> (previous, step, phase);
 
             if (phase > 1.0)
             {
@@ -27,12 +29,14 @@ float VoiceEnvelope::tick() noexcept
 
         case State::decay:
         {
-            phase += decayStep.of ((double) ((sampleRate + sampleRate) * release));
+            const double previous = phase;
+            const double step = decayStep.of ((double) ((sampleRate + sampleRate) * release));
+            phase += step;
 
             if (phase > 1.0)
                 state = State::off;
 
-            return tavro::EnvelopeCurve::decayValue (phase);
+            return curve.next<tavro::EnvelopeCurve::decayFrom> (previous, step, phase);
         }
 
         case State::off:

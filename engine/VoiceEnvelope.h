@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EnvelopeCurve.h"
+
 /** One exponential attack/decay envelope, advanced one sample per tick.
 
     The attack rises as 1.03 - 2^(-5 phase) over `attack` seconds, the decay falls as
@@ -42,4 +44,5 @@ private:
     };
 
     Reciprocal attackStep, decayStep;
+    tavro::EnvelopeCurve::Follower curve;
 };

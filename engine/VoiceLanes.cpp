@@ -1,8 +1,10 @@
 #include "engine/VoiceLanes.h"
 
 #include "engine/FMVoice.h"
+#include "engine/SimdTarget.h"
 #include "engine/Wavetable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavro
@@ -55,7 +57,7 @@ namespace tavro
     void VoiceLanes::load (int lane, const FMVoice& voice, bool rendersNow) noexcept
     {
         renders[lane] = rendersNow;
-        alone[lane] = ! fitsKernel (voice);
+        alone[lane] = ! fitsKernel (voice) || ! SimdTarget::hasVectors (SimdTarget::chosen());
 
         const float* hit = voice.perHitValues;
         const float start = hit[ParameterSet::frequencyStart];
@@ -126,7 +128,10 @@ namespace tavro
 
     void VoiceLanes::render (FMVoice* const* voices, int numSamples, const LaneOutputs& out) noexcept
     {
-        renderLanes (bank, numSamples, out);
+        if (std::any_of (bank.sounding, bank.sounding + maxLanes, [] (int32_t s) { return s != 0; }))
+            renderLanes (bank, numSamples, out);
+        else
+            holdOutputs (numSamples, out);
 
         for (int lane = 0; lane < maxLanes; ++lane)
         {
@@ -142,6 +147,18 @@ namespace tavro
                 out.left[lane * out.stride + i] = voice.outL;
                 out.right[lane * out.stride + i] = voice.outR;
             }
+        }
+    }
+
+    void VoiceLanes::holdOutputs (int numSamples, const LaneOutputs& out) const noexcept
+    {
+        for (int lane = 0; lane < maxLanes; ++lane)
+        {
+            if (alone[lane] && renders[lane])
+                continue;
+
+            std::fill (out.left + lane * out.stride, out.left + lane * out.stride + numSamples, bank.outL[lane]);
+            std::fill (out.right + lane * out.stride, out.right + lane * out.stride + numSamples, bank.outR[lane]);
         }
     }
 }

@@ -10,7 +10,8 @@ namespace tavro
         into its lane before a run of samples and back after it, so between runs the
         FMVoice objects hold everything, as when each renders alone. A voice in a state
         the kernel does not model (op1 routed to op2 in mix mode, after a re-prepare while it
-        sounds) renders alone through FMVoice::process, with the same result. */
+        sounds) renders alone through FMVoice::process, with the same result; so do all
+        voices where the CPU offers the kernel no vector instructions. */
     class VoiceLanes
     {
     public:
@@ -30,6 +31,10 @@ namespace tavro
 
     private:
         static bool fitsKernel (const FMVoice& voice) noexcept;
+
+        /** Lane outputs that repeat the last ones, for lanes neither the kernel nor their
+            voice renders, when the kernel does not run. */
+        void holdOutputs (int numSamples, const LaneOutputs& out) const noexcept;
 
         LaneBank bank;
         bool alone[LaneBank::lanes] {};     // rendered through FMVoice::process
