@@ -136,16 +136,24 @@ int TrackManager::planPiece (const TransportState& transport, int firstSample, i
     addHit (numSamples, nullptr);
 
     // The mute gain moves on every sample that has a step, until it reaches its target or a
-    // value the smoothing no longer changes.
+    // value the smoothing no longer changes; from there on it stays.
     const float target = toggleValue->load (std::memory_order_relaxed) != 0.0f ? 1.0f : 0.0f;
+    int i = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (; i < numSamples && gain != target; ++i)
     {
-        if (gain != target && scan.isClocked (i))
-            gain = gain * 0.974f + target * 0.026f;
+        if (scan.isClocked (i))
+        {
+            const float next = gain * 0.974f + target * 0.026f;
+            if (next == gain)
+                break;
+
+            gain = next;
+        }
 
         gains[i] = gain;
     }
 
+    std::fill (gains + i, gains + numSamples, gain);
     return count;
 }
