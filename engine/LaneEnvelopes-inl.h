@@ -13,6 +13,7 @@
 #include "engine/EnvelopeCurve.h"
 #include "engine/LaneKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,6 +60,7 @@ namespace tavro
             alignas (64) double estimate[LaneBank::envelopeStorage];
             int untilFresh[vectors] {};    // 0: the next tick takes the full path and a fresh estimate
             bool decaysOnly[vectors] {};   // no slot of the vector is in its attack
+            bool allMoving[vectors] {};    // every slot of the vector moves
 
             /** Where each slot advances: its voice sounds, and a pitch envelope only where
                 it moves the frequency. Every vector takes the full path next. */
@@ -121,24 +123,24 @@ namespace tavro
 
         /** The segment's float from an end of the bracket, 1 - (power - 0.03) in the attack and
             power - 0.03125 in the decay, 0 where the slot does not move. */
-        HWY_INLINE hn::Vec<DH> segmentValue (hn::Vec<DD> power, hn::Mask<DD> attack, hn::Mask<DD> moving, bool decaysOnly)
+        HWY_INLINE hn::Vec<DH> segmentValue (hn::Vec<DD> power, hn::Mask<DD> attack, hn::Mask<DD> moving, bool decaysOnly, bool allMoving)
         {
             const DD dd;
             const auto decay = hn::Sub (power, hn::Set (dd, 0.03125));
             const auto value = decaysOnly ? decay : hn::IfThenElse (attack, hn::Sub (hn::Set (dd, 1.0), hn::Sub (power, hn::Set (dd, 0.03))), decay);
-            return hn::DemoteTo (DH(), hn::IfThenElseZero (moving, value));
+            return hn::DemoteTo (DH(), allMoving ? value : hn::IfThenElseZero (moving, value));
         }
 
         /** The values from an estimate of pow, where both ends of its bracket agree; pow's own
             elsewhere. Stores them to `value`. */
         HWY_INLINE void storeValues (hn::Vec<DD> estimate, hn::Vec<DD> moved, hn::Mask<DD> attack, hn::Mask<DD> moving,
-                                     hn::Mask<DD> trusted, bool decaysOnly, float* value)
+                                     hn::Mask<DD> trusted, bool decaysOnly, bool allMoving, float* value)
         {
             const DD dd;
             const DL dl;
             const auto slack = hn::Mul (estimate, hn::Set (dd, EnvelopeCurve::margin));
-            const auto low = segmentValue (hn::Sub (estimate, slack), attack, moving, decaysOnly);
-            const auto high = segmentValue (hn::Add (estimate, slack), attack, moving, decaysOnly);
+            const auto low = segmentValue (hn::Sub (estimate, slack), attack, moving, decaysOnly, allMoving);
+            const auto high = segmentValue (hn::Add (estimate, slack), attack, moving, decaysOnly, allMoving);
             const auto same = hn::RebindMask (dd, hn::Eq (hn::BitCast (dl, hn::PromoteTo (dd, low)), hn::BitCast (dl, hn::PromoteTo (dd, high))));
 
             hn::Store (low, DH(), value);
@@ -154,8 +156,9 @@ namespace tavro
             }
         }
 
-        /** One tick of the vector of slots at j with everything checked: segment ends and
-            starts, fresh estimates, the range of the polynomial. */
+        /** One tick of the vector of slots at j with everything checked and a fresh estimate:
+            segment ends and starts, the range of the polynomial, then how many steps the short
+            path may take. */
         HWY_INLINE void fullTick (LaneBank& bank, EnvelopeTrack& track, EnvelopeValues& out, size_t j)
         {
             const DD dd;
@@ -173,18 +176,15 @@ namespace tavro
             const auto moving = hn::Or (attack, decay);
 
             const auto step = hn::IfThenElse (attack, hn::Load (dd, bank.attackStep + j), hn::Load (dd, bank.decayStep + j));
-            const auto ratio = hn::IfThenElse (attack, hn::Load (dd, bank.attackFactor + j), hn::Load (dd, bank.decayFactor + j));
             const auto moved = hn::Add (phase, step);
             const auto y = hn::Mul (hn::Set (dd, -5.0), moved);
 
             const auto minusInfinity = hn::Eq (y, hn::Set (dd, -std::numeric_limits<double>::infinity()));
             const auto inRange = hn::And (hn::Ge (y, hn::Set (dd, EnvelopeCurve::lowestArgument)), hn::Le (y, zero));
 
-            const bool fresh = track.untilFresh[vector] <= 0;
-            const auto estimate = fresh ? hn::IfThenZeroElse (minusInfinity, freshEstimate (y, inRange))
-                                        : hn::Mul (hn::Load (dd, track.estimate + j), ratio);
+            const auto estimate = hn::IfThenZeroElse (minusInfinity, freshEstimate (y, inRange));
 
-            storeValues (estimate, moved, attack, moving, hn::Or (inRange, minusInfinity), false, out.value + j);
+            storeValues (estimate, moved, attack, moving, hn::Or (inRange, minusInfinity), false, false, out.value + j);
             hn::Store (hn::DemoteTo (dh, hn::IfThenElseZero (hn::Eq (state, zero), one)), dh, out.wasOff + j);
 
             // The attack ends past phase 1 (or at once without an attack time) and starts the
@@ -208,15 +208,33 @@ namespace tavro
             hn::Store (hn::IfThenElse (nextAttack, hn::Load (dd, bank.attackStep + j), hn::Load (dd, bank.decayStep + j)), dd, track.step + j);
             hn::Store (nextRatio, dd, track.ratio + j);
             track.decaysOnly[vector] = hn::AllFalse (dd, nextAttack);
+            track.allMoving[vector] = hn::AllTrue (dd, nextMoving);
 
+            const auto nextStep = hn::Load (dd, track.step + j);
             const auto gentle = hn::And (hn::Ge (nextRatio, hn::Set (dd, 0.5)), hn::Le (nextRatio, one));
             const bool changed = ! hn::AllFalse (dd, hn::And (moving, hn::Ne (newState, state)));
             const bool unfit = ! hn::AllFalse (dd, hn::Or (hn::AndNot (inRange, moving), hn::AndNot (gentle, nextMoving)));
 
             if (changed || unfit)
+            {
                 track.untilFresh[vector] = 0;
-            else
-                track.untilFresh[vector] = fresh ? EnvelopeTrack::carried - 1 : track.untilFresh[vector] - 1;
+                return;
+            }
+
+            // The short path takes steps no slot's segment can end in: phase + m step stays
+            // at most 1 for m up to (1 - phase) / step less two (the roundings of that many
+            // additions stay far below a step of at least 2^-40).
+            alignas (64) double room[LaneBank::lanes];
+            const auto steps = hn::Div (hn::Sub (one, newPhase), nextStep);
+            const auto usable = hn::And (nextMoving, hn::Ge (nextStep, hn::Set (dd, 0x1p-40)));
+            hn::Store (hn::IfThenElse (usable, steps, hn::IfThenElseZero (nextMoving, zero)), dd, room);
+
+            double fewest = EnvelopeTrack::carried - 1;
+            for (size_t k = 0; k < hn::Lanes (dd); ++k)
+                if (track.moving[j + k] != 0.0)
+                    fewest = std::min (fewest, std::floor (room[k]) - 2.0);
+
+            track.untilFresh[vector] = fewest > 0.0 ? (int) fewest : 0;
         }
 
         /** One tick of every envelope slot. */
@@ -235,23 +253,18 @@ namespace tavro
                     continue;
                 }
 
-                // The short path, while no slot's segment ends at this step.
-                const auto moving = hn::Gt (hn::Load (dd, track.moving + j), hn::Zero (dd));
+                // The short path: no slot's segment ends at this step (fullTick counted them).
+                const bool allMoving = track.allMoving[vector];
+                const auto moving = allMoving ? hn::FirstN (dd, n) : hn::Gt (hn::Load (dd, track.moving + j), hn::Zero (dd));
                 const auto phase = hn::Load (dd, bank.envelopePhase + j);
                 const auto moved = hn::Add (phase, hn::Load (dd, track.step + j));
-
-                if (! hn::AllFalse (dd, hn::And (moving, hn::Gt (moved, one))))
-                {
-                    fullTick (bank, track, out, j);
-                    continue;
-                }
 
                 const bool decaysOnly = track.decaysOnly[vector];
                 const auto attack = decaysOnly ? hn::FirstN (dd, 0) : hn::And (moving, hn::Eq (hn::Load (dd, bank.envelopeState + j), one));
                 const auto estimate = hn::Mul (hn::Load (dd, track.estimate + j), hn::Load (dd, track.ratio + j));
 
-                storeValues (estimate, moved, attack, moving, moving, decaysOnly, out.value + j);
-                hn::Store (hn::IfThenElse (moving, moved, phase), dd, bank.envelopePhase + j);
+                storeValues (estimate, moved, attack, moving, moving, decaysOnly, allMoving, out.value + j);
+                hn::Store (allMoving ? moved : hn::IfThenElse (moving, moved, phase), dd, bank.envelopePhase + j);
                 hn::Store (estimate, dd, track.estimate + j);
                 --track.untilFresh[vector];
             }
