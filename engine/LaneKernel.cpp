@@ -3,8 +3,8 @@
 // Every operation below is the voice's own, lane by lane and in the voice's order: products
 // and sums stay separate (no fused multiply-add, the build sets -ffp-contract=off), double
 // stays double and float float. Two rewrites are exact by proof: the modulation term in
-// float (both products of a float depth are exact in double and round once either way) and
-// the envelope curve's bracket (EnvelopeCurve.h).
+// float (both products of a float depth are exact in double and round once either way), and
+// the envelope values from a bracketed estimate of pow (EnvelopeCurve.h, LaneEnvelopes-inl.h).
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/LaneKernel.cpp"
