@@ -1,33 +1,53 @@
-// The whole engine: processBlock of 512 samples at 48 kHz with all six lanes firing every
-// sixteenth (mask 65535, speed 7) and 1 s releases, so all six voices sound all the time,
-// on a playing transport. Reports nanoseconds per sample and the real-time factor (seconds
-// of audio per second of CPU).
+// The whole engine: processBlock of 512 samples at 48 kHz on a playing transport at 120 BPM,
+// once per instruction set of the voice kernel this machine runs ("engineBlock/<case>/<set>").
+// Cases: all six lanes firing every sixteenth (mask 65535, speed 7) with 1 s releases, so all
+// six voices sound all the time, in frequency-modulation mode ("FM") and mix mode ("mix");
+// and a sparse pattern, one hit per lane every four quarter notes with 1 s releases, half
+// the lanes in each mode ("sparse"): long decays, where the envelope curve's cost shows.
+// Reports nanoseconds per sample and the real-time factor (seconds of audio per second of
+// CPU, thread time).
 
 #include "bench/BenchSupport.h"
+#include "engine/SimdTarget.h"
 #include "support/OfflinePlayHead.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    void engineBlock (benchmark::State& state)
+    struct EngineCase
     {
-        const bool mixMode = state.range (0) != 0;
+        const char* name;
+        float mask;       // pattern 0's mask of every lane, normalised
+        int mixLanes;     // lanes 1 to mixLanes in mix mode, the rest in FM
+    };
+
+    const EngineCase cases[] = {
+        { "FM", 1.0f, 0 },
+        { "mix", 1.0f, 6 },
+        { "sparse", 1.0f / 65535.0f, 3 },
+    };
+
+    void engineBlock (benchmark::State& state, EngineCase c, int64_t target)
+    {
+        tavro::SimdTarget::restrictTo (target);
 
         VEXDrumAudioProcessor processor;
         tavro::ProcessorDefaults::resetAll (processor);
 
         for (int lane = 1; lane <= VEXDrumAudioProcessor::numLanes; ++lane)
         {
-            processor.patternStore.mask (0, lane - 1).setValue (1.0f);  // pattern 0, all 16 steps
+            processor.patternStore.mask (0, lane - 1).setValue (c.mask);
             tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " RELEASE1"), 1.0f);
             tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " RELEASE2"), 1.0f);
             tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " FEEDBACK"), 0.4f);
             tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " SPEED"), 0.5f);
-            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " ALGO"), mixMode ? 1.0f : 0.0f);
+            tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " ALGO"), lane <= c.mixLanes ? 1.0f : 0.0f);
         }
 
         tavro::OfflinePlayHead playHead (120.0, sampleRate, true);
@@ -65,13 +85,25 @@ namespace
             sounding += voice.idle ? 0 : 1;
 
         processor.setPlayHead (nullptr);
+        tavro::SimdTarget::restrictTo (0);
 
         state.counters["ns_per_sample"] = cpuNs / samples;
         state.counters["realtime_factor"] = (samples / sampleRate) / (cpuNs * 1.0e-9);
         state.counters["voices_sounding"] = sounding;
         state.SetItemsProcessed ((int64_t) samples);
-        state.SetLabel (mixMode ? "mix" : "FM");
     }
-}
 
-BENCHMARK (engineBlock)->ArgName ("mix")->Arg (0)->Arg (1);
+    /** One benchmark per case and instruction set, widest set first. */
+    const bool registered = []
+    {
+        for (const auto& c : cases)
+            for (int64_t rest = tavro::SimdTarget::available(); rest != 0; rest &= rest - 1)
+            {
+                const int64_t target = rest & -rest;
+                const auto name = std::string ("engineBlock/") + c.name + "/" + tavro::SimdTarget::name (target);
+                benchmark::RegisterBenchmark (name.c_str(), engineBlock, c, target);
+            }
+
+        return true;
+    }();
+}

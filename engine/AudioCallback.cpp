@@ -124,9 +124,9 @@ void VEXDrumAudioProcessor::renderPiece (juce::AudioBuffer<float>& buffer, const
                                          int pieceStart, int numSamples, bool anySolo) noexcept
 {
     const int bufferChannels = buffer.getNumChannels();
+    tavro::PieceRenderer::Outputs outputs;
 
     // Aux bus b carries voice b - 1 on each of its channels that the buffer has.
-    float* auxChannels[numLanes][2] {};
     for (int b = 1; b <= numLanes && b < getBusCount (false); ++b)
     {
         const int first = getChannelIndexInProcessBlockBuffer (false, b, 0);
@@ -134,36 +134,12 @@ void VEXDrumAudioProcessor::renderPiece (juce::AudioBuffer<float>& buffer, const
 
         for (int c = 0; c < count; ++c)
             if (first + c < bufferChannels)
-                auxChannels[b - 1][c] = buffer.getWritePointer (first + c, pieceStart);
+                outputs.aux[b - 1][c] = buffer.getWritePointer (first + c, pieceStart);
     }
 
     const int mainFirst = getChannelIndexInProcessBlockBuffer (false, 0, 0);
-    float* mainLeft = buffer.getWritePointer (mainFirst, pieceStart);
-    float* mainRight = buffer.getWritePointer (mainFirst + 1, pieceStart);
+    outputs.mainLeft = buffer.getWritePointer (mainFirst, pieceStart);
+    outputs.mainRight = buffer.getWritePointer (mainFirst + 1, pieceStart);
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        for (auto& clock : trackManagers)
-            clock.process (transport, i);
-
-        float left = 0.0f, right = 0.0f;
-
-        for (int t = 0; t < numLanes; ++t)
-        {
-            const auto& voice = voices[t];
-            const float mono = voice.outL + voice.outR;
-
-            for (auto* aux : auxChannels[t])
-                if (aux != nullptr)
-                    aux[i] = mono;
-
-            const auto& clock = trackManagers[t];
-            const float weight = anySolo ? clock.soloValue->load (std::memory_order_relaxed) : clock.gain;
-            left += voice.outL * weight;
-            right += voice.outR * weight;
-        }
-
-        mainLeft[i] = left;
-        mainRight[i] = right;
-    }
+    pieceRenderer.render (voices, trackManagers, transport, numSamples, anySolo, outputs);
 }

@@ -94,6 +94,7 @@ void VEXDrumAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     timeline.samplePeriod = 1.0 / sampleRate;
     timeline.ppqAtSample.resize ((size_t) juce::jmax (0, maximumExpectedSamplesPerBlock), 0.0);
     preparedBlockSize = juce::jmax (0, maximumExpectedSamplesPerBlock);
+    pieceRenderer.prepare (preparedBlockSize);
 
     const int active = activePattern.load();
 

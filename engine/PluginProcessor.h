@@ -5,6 +5,7 @@
 #include "engine/MtsClient.h"
 #include "engine/ParameterIds.h"
 #include "engine/PatternStore.h"
+#include "engine/PieceRenderer.h"
 #include "engine/TrackManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -176,6 +177,9 @@ private:
         load notifies the host, which may ask for the state again on the same thread. */
     std::recursive_mutex stateGuard;
     int preparedBlockSize = 0;
+
+    /** The clocks, voices and mix of one piece of a block. */
+    tavro::PieceRenderer pieceRenderer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXDrumAudioProcessor)
 };

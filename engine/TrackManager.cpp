@@ -2,8 +2,8 @@
 
 #include "engine/FMVoice.h"
 #include "engine/PatternStore.h"
-#include "engine/StepArithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 
 const int TrackManager::division[10] = { 2, 3, 4, 6, 8, 12, 16, 24, 32, 48 };
@@ -33,77 +33,127 @@ void TrackManager::pointAt (ParamSlot* stepSlice, ParamSlot* timeSlice, ParamSlo
 
 void TrackManager::process (const TransportState& transport, int sampleIndex)
 {
+    Hit hits[2];
+    float gainAfter = gain;
+    const int count = planPiece (transport, sampleIndex, 1, hits, &gainAfter);
+
+    if (count < 0)
+        return;
+
+    for (int h = 0; h < count; ++h)
+    {
+        if (hits[h].stepValues == nullptr)
+            voice->triggerScheduledHit();
+        else
+            voice->triggerVoice (hits[h].stepValues);
+    }
+
+    if (! voice->idle)
+        voice->process();
+}
+
+tavro::StepGrid TrackManager::readGrid (ParamSlot* timeSlice) const noexcept
+{
+    tavro::StepGrid grid;
+    grid.stepLen = stepLengths[(int) speedValue->load (std::memory_order_relaxed) - 1];
+    grid.length = lengthValue->load (std::memory_order_relaxed);
+
+    for (int s = 0; s < tavro::StepGrid::numSteps; ++s)
+        grid.setTime (s, normalisedStoreValue (timeSlice[s]));
+
+    return grid;
+}
+
+int TrackManager::planPiece (const TransportState& transport, int firstSample, int numSamples, Hit* hits, float* gains) noexcept
+{
     auto* stepSlice = activeStepParams.load (std::memory_order_relaxed);
     auto* timeSlice = activeTimeParams.load (std::memory_order_relaxed);
     auto* skipSlice = activeSkipParams.load (std::memory_order_relaxed);
 
     if (voice == nullptr || ! transport.hasPlayHead || timeline == nullptr
         || stepSlice == nullptr || timeSlice == nullptr || skipSlice == nullptr)
-        return;
-
-    if (voice->scheduledTrigger == (double) sampleIndex)
     {
-        voice->triggerScheduledHit();
+        std::fill (gains, gains + numSamples, gain);
+        return -1;
+    }
+
+    // The pending MIDI hit starts on its sample, before a sequenced hit on the same one.
+    int count = 0;
+    int midiSample = -1;
+    const double pending = voice->scheduledTrigger;
+
+    if (pending >= (double) firstSample && pending < (double) (firstSample + numSamples) && pending == std::floor (pending))
+    {
+        midiSample = (int) pending - firstSample;
         voice->scheduledTrigger = -1.0;
     }
 
-    const double ppq = timeline->ppqAtSample[(size_t) sampleIndex];
-    if (ppq < 0.0)
-        return;
+    auto addHit = [&] (int i, ParamSlot* stepValues)
+    {
+        if (midiSample >= 0 && midiSample <= i)
+        {
+            hits[count++] = { midiSample, nullptr };
+            midiSample = -1;
+        }
 
-    const int speed = (int) speedValue->load (std::memory_order_relaxed);
-    const float stepLen = stepLengths[speed - 1];
-    const double length = lengthValue->load (std::memory_order_relaxed);
+        if (stepValues != nullptr)
+            hits[count++] = { i, stepValues };
+    };
 
-    // A position too far out to hold a step (an absurd host value, or a timeline that
-    // overflowed) stands the clock still like a missing position.
-    const double stepPosition = ppq / (double) stepLen;
-    if (! std::isfinite (stepPosition))
-        return;
-
-    const int step = stepTracker.stepAt (stepPosition, length);
-
+    // Without a usable position (none, or before 0) the clock stands still, but a sounding
+    // hit goes on and decays: holding its last sample would put a constant offset on the
+    // outputs for as long as the position is missing. The gain stands still with the clock.
     if (! transport.hasPosition)
-        return;
+    {
+        std::fill (gains, gains + numSamples, gain);
+        addHit (numSamples, nullptr);
+        return count;
+    }
+
+    const auto grid = readGrid (timeSlice);
+    const tavro::StepWindowScan scan (grid, timeline->ppqAtSample.data() + firstSample, numSamples, transport.bpm >= 0.0);
 
     if (! transport.isRunning)
     {
-        currentStep.store (step, std::memory_order_relaxed);
+        if (const int step = scan.lastStep(); step >= 0)
+            currentStep.store (step, std::memory_order_relaxed);
     }
     else
     {
-        // A step fires at 0.99 * Time of its length, in a window 0.001 quarter notes wide.
-        const float timeFrac = normalisedStoreValue (timeSlice[step]);
-        const float threshold = (float) ((double) (stepLen * timeFrac) * 0.99);
-        const double phase = stepFmod (ppq, (double) stepLen, stepPosition);
+        // A step fires at 0.99 * Time of its length, in a window 0.001 quarter notes wide,
+        // on the window's first sample, when its mask bit is set and it passes its skip draw.
+        const int mask = (int) maskValue->load (std::memory_order_relaxed) & 0xffff;
 
-        if (threshold <= phase && phase <= (double) threshold + 0.001)
+        fired = scan.findEntries (fired, [&] (int i, int step)
         {
-            if (! fired)
-            {
-                currentStep.store (step, std::memory_order_relaxed);
-                fired = true;
+            currentStep.store (step, std::memory_order_relaxed);
 
-                const int mask = (int) maskValue->load (std::memory_order_relaxed) & 0xffff;
-
-                if (((mask >> step) & 1) != 0)
-                {
-                    const float draw = skipRandom.nextFloat();
-                    if (draw >= normalisedStoreValue (skipSlice[step]))
-                        voice->triggerVoice (stepSlice + tavro::PatternStore::stepValueInTrack (step, 0));
-                }
-            }
-        }
-        else
-        {
-            fired = false;
-        }
+            if (((mask >> step) & 1) != 0 && skipRandom.nextFloat() >= normalisedStoreValue (skipSlice[step]))
+                addHit (i, stepSlice + tavro::PatternStore::stepValueInTrack (step, 0));
+        });
     }
 
-    const float target = toggleValue->load (std::memory_order_relaxed) != 0.0f ? 1.0f : 0.0f;
-    if (gain != target)
-        gain = gain * 0.974f + target * 0.026f;
+    addHit (numSamples, nullptr);
 
-    if (! voice->idle)
-        voice->process();
+    // The mute gain moves on every sample that has a step, until it reaches its target or a
+    // value the smoothing no longer changes; from there on it stays.
+    const float target = toggleValue->load (std::memory_order_relaxed) != 0.0f ? 1.0f : 0.0f;
+    int i = 0;
+
+    for (; i < numSamples && gain != target; ++i)
+    {
+        if (scan.isClocked (i))
+        {
+            const float next = gain * 0.974f + target * 0.026f;
+            if (next == gain)
+                break;
+
+            gain = next;
+        }
+
+        gains[i] = gain;
+    }
+
+    std::fill (gains + i, gains + numSamples, gain);
+    return count;
 }

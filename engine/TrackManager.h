@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/BlockTimeline.h"
-#include "engine/StepArithmetic.h"
+#include "engine/StepWindowScan.h"
 #include "engine/TransportState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,8 +26,27 @@ public:
     static const juce::StringArray divisionStr;
 
     /** One sample of this track: takes a pending MIDI hit, fires its step window while the
-        transport runs, smooths the mute gain and renders the voice. Audio thread only. */
+        transport runs, smooths the mute gain and renders the voice. Without a play head it
+        does nothing; without a usable position the clock stands still while the voice
+        renders on. Audio thread only. */
     void process (const TransportState& transport, int sampleIndex);
+
+    /** A hit the clock starts: the step's eleven step-modulation objects, or null for the
+        pending MIDI hit (FMVoice::triggerScheduledHit). */
+    struct Hit
+    {
+        int sample;
+        ParamSlot* stepValues;
+    };
+
+    /** The clock's part of samples firstSample to firstSample + numSamples - 1 of the block,
+        worked out at once: steps, fire windows, skip draws and the mute gain, as process
+        would take them sample by sample, without rendering the voice. Writes the hits to
+        start, in sample order (at most numSamples + 1, a MIDI hit before a sequenced one
+        on the same sample), and the mute gain after each sample to gains. Returns the
+        number of hits, or -1 when the clock does nothing (no play head, not wired): then
+        the voice must not render either. Audio thread only. */
+    int planPiece (const TransportState& transport, int firstSample, int numSamples, Hit* hits, float* gains) noexcept;
 
     /** Sets the three slice pointers to this track's part of one pattern. */
     void pointAt (ParamSlot* stepSlice, ParamSlot* timeSlice, ParamSlot* skipSlice) noexcept;
@@ -56,6 +75,6 @@ public:
     juce::Random skipRandom;
 
 private:
-    /** Follows the step index from sample to sample without dividing. */
-    StepTracker stepTracker;
+    /** The steps as this piece reads them: speed, length and every step's Time. */
+    tavro::StepGrid readGrid (ParamSlot* timeSlice) const noexcept;
 };

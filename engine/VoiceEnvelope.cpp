@@ -1,18 +1,9 @@
 #include "engine/VoiceEnvelope.h"
 
-#include <cmath>
-
-namespace
-{
-    double attackValue (double phase) noexcept { return 1.0 - (std::pow (2.0, -5.0 * phase) - 0.03); }
-    double decayValue (double phase) noexcept { return std::pow (2.0, -5.0 * phase) - 0.03125; }
-}
+#include "engine/EnvelopeCurve.h"
 
 float VoiceEnvelope::tick() noexcept
 {
-    if (phase == 0.0)
-        stepInSegment = 0;
-
     switch (state)
     {
         case State::attack:
@@ -22,8 +13,10 @@ float VoiceEnvelope::tick() noexcept
             if (attack == 0.0f)
                 state = State::decay;
 
-            phase += attackStep.of ((double) (attack * sampleRate));
-            const float value = attackCurve.valueAt (stepInSegment++, phase, [] (double p) { return (float) attackValue (p); });
+            const double previous = phase;
+            const double step = attackStep.of ((double) (attack * sampleRate));
+            phase += step;
+            const float value = curve.next<tavro::EnvelopeCurve::attackFrom> (previous, step, phase);
 
             if (phase > 1.0)
             {
@@ -36,12 +29,14 @@ float VoiceEnvelope::tick() noexcept
 
         case State::decay:
         {
-            phase += decayStep.of ((double) ((sampleRate + sampleRate) * release));
+            const double previous = phase;
+            const double step = decayStep.of ((double) ((sampleRate + sampleRate) * release));
+            phase += step;
 
             if (phase > 1.0)
                 state = State::off;
 
-            return decayCurve.valueAt (stepInSegment++, phase, [] (double p) { return (float) decayValue (p); });
+            return curve.next<tavro::EnvelopeCurve::decayFrom> (previous, step, phase);
         }
 
         case State::off:

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/EnvelopeCurveCache.h"
-
-#include <cstddef>
+#include "engine/EnvelopeCurve.h"
 
 /** One exponential attack/decay envelope, advanced one sample per tick.
 
@@ -29,10 +27,6 @@ struct VoiceEnvelope
     float tick() noexcept;
 
 private:
-    /** Steps taken in the current segment: the cache index. Counted from 0 whenever the
-        phase is 0 before a step, so it follows restarts made through the fields. */
-    size_t stepInSegment = 0;
-
     /** 1 / x for a segment's step count, divided again only when x changes. */
     struct Reciprocal
     {
@@ -50,8 +44,5 @@ private:
     };
 
     Reciprocal attackStep, decayStep;
-    // The 5 ms attack fits whole up to 192 kHz; the decay's first 8192 steps are the part a
-    // pattern of short hits keeps replaying.
-    EnvelopeCurveCache attackCurve { 1024 };
-    EnvelopeCurveCache decayCurve { 8192 };
+    tavro::EnvelopeCurve::Follower curve;
 };

@@ -6,8 +6,10 @@
 // hits, tempo, sample rate, block size, transport and knob changes.
 
 #include "ProcessorTestSupport.h"
+#include "SimdTestTargets.h"
 
 #include "engine/FMVoice.h"
+#include "engine/SimdTarget.h"
 #include "engine/ParameterIds.h"
 #include "engine/PatternStore.h"
 #include "engine/TrackManager.h"
@@ -176,51 +178,49 @@ namespace
                 voice->scheduledTrigger = -1.0;
             }
 
+            // Without a usable position (none, before 0, or too far out for a step) the
+            // clock and the gain stand still, and the voice renders on.
             const double ppq = ppqAtSample[(size_t) i];
-            if (ppq < 0.0)
-                return;
-
             const float stepLen = lengths[(int) live->speedValue->load() - 1];
             const double length = live->lengthValue->load();
             const double stepPosition = ppq / (double) stepLen;
-            if (! std::isfinite (stepPosition))
-                return;
 
-            const int step = (int) std::fmod (stepPosition, length);
-            if (! transport.hasPosition)
-                return;
-
-            if (! transport.isRunning)
+            if (transport.hasPosition && ppq >= 0.0 && std::isfinite (stepPosition))
             {
-                currentStep = step;
-            }
-            else
-            {
-                const float timeFrac = timeSlice[step]->getValue();
-                const float threshold = (float) ((double) (stepLen * timeFrac) * 0.99);
-                const double phase = std::fmod (ppq, (double) stepLen);
+                const int step = (int) std::fmod (stepPosition, length);
 
-                if (threshold <= phase && phase <= (double) threshold + 0.001)
+                if (! transport.isRunning)
                 {
-                    if (! fired)
-                    {
-                        currentStep = step;
-                        fired = true;
-
-                        const int mask = (int) live->maskValue->load() & 0xffff;
-                        if (((mask >> step) & 1) != 0 && skipRandom.nextFloat() >= skipSlice[step]->getValue())
-                            voice->triggerVoice (stepSlice + tavro::PatternStore::stepValueInTrack (step, 0));
-                    }
+                    currentStep = step;
                 }
                 else
                 {
-                    fired = false;
-                }
-            }
+                    const float timeFrac = timeSlice[step]->getValue();
+                    const float threshold = (float) ((double) (stepLen * timeFrac) * 0.99);
+                    const double phase = std::fmod (ppq, (double) stepLen);
 
-            const float target = live->toggleValue->load() != 0.0f ? 1.0f : 0.0f;
-            if (gain != target)
-                gain = gain * 0.974f + target * 0.026f;
+                    if (threshold <= phase && phase <= (double) threshold + 0.001)
+                    {
+                        if (! fired)
+                        {
+                            currentStep = step;
+                            fired = true;
+
+                            const int mask = (int) live->maskValue->load() & 0xffff;
+                            if (((mask >> step) & 1) != 0 && skipRandom.nextFloat() >= skipSlice[step]->getValue())
+                                voice->triggerVoice (stepSlice + tavro::PatternStore::stepValueInTrack (step, 0));
+                        }
+                    }
+                    else
+                    {
+                        fired = false;
+                    }
+                }
+
+                const float target = live->toggleValue->load() != 0.0f ? 1.0f : 0.0f;
+                if (gain != target)
+                    gain = gain * 0.974f + target * 0.026f;
+            }
 
             if (! voice->idle)
                 referenceVoiceProcess (*voice);
@@ -237,14 +237,27 @@ namespace
         double samplePeriod = 0.0;
 
         ReferenceEngine (const VEXDrumAudioProcessor& processor, double sampleRate, int blockSize)
-            : ppqAtSample ((size_t) blockSize, 0.0), samplePeriod (1.0 / sampleRate)
+            : ppqAtSample ((size_t) blockSize, 0.0)
         {
             for (int t = 0; t < VEXDrumAudioProcessor::numLanes; ++t)
             {
                 std::copy (std::begin (processor.voices[t].paramValues), std::end (processor.voices[t].paramValues), voices[t].paramValues);
-                voices[t].prepare (sampleRate);
                 clocks[t].live = &processor.trackManagers[t];
                 clocks[t].voice = &voices[t];
+            }
+
+            prepare (sampleRate);
+        }
+
+        /** As prepareToPlay: voices prepared (also while they sound), steps forgotten. */
+        void prepare (double sampleRate)
+        {
+            samplePeriod = 1.0 / sampleRate;
+
+            for (int t = 0; t < VEXDrumAudioProcessor::numLanes; ++t)
+            {
+                voices[t].prepare (sampleRate);
+                clocks[t].currentStep = -1;
             }
         }
 
@@ -314,17 +327,26 @@ namespace
     class MovingPlayHead : public juce::AudioPlayHead
     {
     public:
-        double bpm = 120.0, sampleRate = 48000.0, startPpq = 0.0;
-        juce::int64 samples = 0;
+        double bpm = 120.0, sampleRate = 48000.0, ppq = 0.0;
         bool playing = true;
+        bool givesPosition = true;
 
         juce::Optional<PositionInfo> getPosition() const override
         {
+            if (! givesPosition)
+                return {};
+
             PositionInfo info;
             info.setBpm (bpm);
-            info.setPpqPosition (startPpq + (double) samples * bpm / 60.0 / sampleRate);
+            info.setPpqPosition (ppq);
             info.setIsPlaying (playing);
             return info;
+        }
+
+        void advance (int numSamples)
+        {
+            if (playing && givesPosition)
+                ppq += (double) numSamples * bpm / 60.0 / sampleRate;
         }
     };
 
@@ -353,7 +375,8 @@ namespace
         const int pattern = processor.activePattern.load();
         auto& store = processor.patternStore;
 
-        processor.trackManagers[t].maskValue->store ((float) random.nextInt (65536));
+        // Now and then a lane that never fires, beside lanes that do.
+        processor.trackManagers[t].maskValue->store (random.nextInt (5) == 0 ? 0.0f : (float) random.nextInt (65536));
         processor.trackManagers[t].lengthValue->store ((float) (1 + random.nextInt (16)));
         processor.trackManagers[t].speedValue->store ((float) (1 + random.nextInt (10)));
 
@@ -376,18 +399,19 @@ namespace
         return true;
     }
 
+    const double rates[] = { 44100.0, 48000.0, 96000.0, 22050.0 };
+
     void runScenario (int seed)
     {
         juce::Random random (seed);
-        const double rates[] = { 44100.0, 48000.0, 96000.0 };
-        const double sampleRate = rates[random.nextInt (3)];
+        double sampleRate = rates[random.nextInt (3)];
         const int blockSize = 64 + random.nextInt (960);
 
         VEXDrumAudioProcessor processor (tavro::EngineTest::noTuning());
         MovingPlayHead playHead;
         playHead.sampleRate = sampleRate;
         playHead.bpm = 60.0 + random.nextInt (200);
-        playHead.startPpq = random.nextBool() ? -random.nextDouble() : random.nextDouble() * 100.0;
+        playHead.ppq = random.nextBool() ? -random.nextDouble() : random.nextDouble() * 100.0;
 
         processor.setPlayHead (&playHead);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -417,17 +441,26 @@ namespace
         {
             const int numSamples = 1 + random.nextInt (blockSize);
 
-            // Between blocks, now and then: another knob, track, mute, solo or transport state.
+            // Between blocks, now and then: another knob, track, mute, solo, transport state or
+            // sample rate (voices re-prepared while they sound).
             if (random.nextInt (6) == 0)
             {
                 const int t = random.nextInt (VEXDrumAudioProcessor::numLanes);
-                switch (random.nextInt (6))
+                switch (random.nextInt (8))
                 {
+                    case 7:
+                        sampleRate = rates[random.nextInt (4)];
+                        playHead.sampleRate = sampleRate;
+                        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+                        processor.prepareToPlay (sampleRate, blockSize);
+                        reference.prepare (sampleRate);
+                        break;
                     case 0: randomiseVoice (processor, t + 1, random); break;
                     case 1: randomiseTrack (processor, t, random); break;
                     case 2: processor.trackManagers[t].toggleValue->store (random.nextBool() ? 1.0f : 0.0f); break;
                     case 3: processor.trackManagers[t].soloValue->store (random.nextInt (3) == 0 ? 1.0f : 0.0f); break;
                     case 4: playHead.playing = random.nextInt (4) != 0; break;
+                    case 5: playHead.givesPosition = random.nextInt (3) != 0; break;
                     default: playHead.bpm = 60.0 + random.nextInt (200); break;
                 }
             }
@@ -456,15 +489,24 @@ namespace
                 ASSERT_EQ (reference.clocks[t].fired, processor.trackManagers[t].fired) << "seed " << seed << ", lane " << t;
             }
 
-            if (playHead.playing)
-                playHead.samples += numSamples;
+            playHead.advance (numSamples);
             done += numSamples;
         }
     }
 }
 
-TEST (EngineReferenceTest, RandomisedRendersMatchThePlainPerSampleArithmeticBitForBit)
+/** The whole run once per instruction set this machine offers the voice kernel. */
+class EngineReference : public ::testing::TestWithParam<int64_t>
 {
+protected:
+    void SetUp() override { tavro::SimdTarget::restrictTo (GetParam()); }
+    void TearDown() override { tavro::SimdTarget::restrictTo (0); }
+};
+
+TEST_P (EngineReference, RandomisedRendersMatchThePlainPerSampleArithmeticBitForBit)
+{
+    ASSERT_EQ (tavro::SimdTarget::chosen(), GetParam());
+
     // Each seed picks a sample rate, block size, tempo and start, and four seconds of
     // randomised lanes; about 0.1 s of CPU each.
     for (int seed = 1; seed <= 12; ++seed)
@@ -475,3 +517,6 @@ TEST (EngineReferenceTest, RandomisedRendersMatchThePlainPerSampleArithmeticBitF
             return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Targets, EngineReference, ::testing::ValuesIn (tavro::EngineTest::simdTargets()),
+                          [] (const auto& target) { return std::string (tavro::SimdTarget::name (target.param)); });

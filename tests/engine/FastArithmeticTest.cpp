@@ -1,7 +1,8 @@
 // The engine replaces two hot spots with faster formulations that must give the very same
-// numbers: the step clocks' fmod and the envelopes' remembered curves. Each is run here
+// numbers: the step clocks' fmod and the envelopes' curve without pow. Each is run here
 // against the plain arithmetic over long randomised runs and must match bit for bit.
 
+#include "engine/EnvelopeCurve.h"
 #include "engine/StepArithmetic.h"
 #include "engine/TrackManager.h"
 #include "engine/VoiceEnvelope.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace
@@ -17,7 +19,7 @@ namespace
     bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0; }
     bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 
-    /** The envelope exactly as the plain arithmetic states it, with no remembered values. */
+    /** The envelope exactly as the plain arithmetic states it, with pow on every step. */
     struct ReferenceEnvelope
     {
         float sampleRate = 48000.0f;
@@ -101,7 +103,7 @@ TEST (FastArithmetic, StepFmodMatchesTheLibraryAtBoundariesAndExtremes)
     }
 }
 
-TEST (FastArithmetic, RememberedEnvelopeCurvesMatchThePlainArithmetic)
+TEST (FastArithmetic, EnvelopesWithoutPowMatchThePlainArithmetic)
 {
     std::mt19937 rng (99);
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
@@ -133,4 +135,59 @@ TEST (FastArithmetic, RememberedEnvelopeCurvesMatchThePlainArithmetic)
             ASSERT_EQ (fast.state, plain.state);
         }
     }
+}
+
+TEST (FastArithmetic, EnvelopeCurveMatchesPowOnEveryPhaseAndMostlyWithoutIt)
+{
+    // Dense random phases over both segments' whole range and beyond, and phases that put
+    // the value right next to a float rounding boundary, where the bracket must give way.
+    std::mt19937_64 rng (7);
+    std::uniform_real_distribution<double> phase (0.0, 1.05), wide (-2.0, 20.0);
+    int decided = 0, total = 0;
+
+    auto check = [&] (double p, bool count)
+    {
+        const double power = std::pow (2.0, -5.0 * p);
+        ASSERT_TRUE (sameBits (tavro::EnvelopeCurve::attackValue (p), (float) (1.0 - (power - 0.03)))) << p;
+        ASSERT_TRUE (sameBits (tavro::EnvelopeCurve::decayValue (p), (float) (power - 0.03125))) << p;
+
+        double low = 0.0, high = 0.0;
+        if (tavro::EnvelopeCurve::bracketPower (-5.0 * p, low, high))
+        {
+            ASSERT_LE (low, power) << p;
+            ASSERT_GE (high, power) << p;
+            const bool same = sameBits (tavro::EnvelopeCurve::decayFrom (low), tavro::EnvelopeCurve::decayFrom (high));
+            decided += same && count ? 1 : 0;
+        }
+        total += count ? 1 : 0;
+    };
+
+    for (int i = 0; i < 2000000; ++i)
+    {
+        if (i % 10 == 0)
+            check (wide (rng), false);
+        else
+            check (phase (rng), true);
+    }
+
+    // Values whose double lies on a float rounding boundary: the phase that gives them.
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float v = std::uniform_real_distribution<float> (0.001f, 0.96f) (rng);
+        const double midpoint = 0.5 * ((double) v + (double) std::nextafter (v, 1.0f));
+        const double p = -std::log2 (midpoint + 0.03125) / 5.0;
+        for (double q : { p, std::nextafter (p, 0.0), std::nextafter (p, 2.0) })
+            check (q, false);
+    }
+
+    for (double p : { 0.0, -0.0, 1.0, 12.8, 12.800001, std::numeric_limits<double>::infinity(), -1.0e-300,
+                      std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min() })
+    {
+        const double power = std::pow (2.0, -5.0 * p);
+        EXPECT_TRUE (sameBits (tavro::EnvelopeCurve::attackValue (p), (float) (1.0 - (power - 0.03)))) << p;
+        EXPECT_TRUE (sameBits (tavro::EnvelopeCurve::decayValue (p), (float) (power - 0.03125))) << p;
+    }
+
+    // Over a segment's phases the bracket decides nearly every step; pow is the exception.
+    EXPECT_GT (decided, total * 99 / 100);
 }

@@ -32,35 +32,22 @@ namespace
         return { aux[0], aux[1], aux[2] };
     }
 
-    /** Samples whose voice was rendered: the clock had a usable position of 0 or more. */
-    std::vector<int> renderedSamples (const Recording& rec)
+    /** Hit starts on an aux output. A hit may restart within its own opening (two windows a
+        sample apart at a fast tempo): a first sample there counts as a new start. */
+    std::vector<int> hitStarts (const std::vector<float>& aux, const Opening& opening)
     {
-        std::vector<int> rendered;
-        for (int i = 0; i < rec.size(); ++i)
-            if (rec.clocked[(size_t) i] && rec.ppq[(size_t) i] >= 0.0)
-                rendered.push_back (i);
-        return rendered;
-    }
-
-    /** Hit starts on an aux output, read across the rendered samples only (a voice holds its
-        output while its clock stands still). A hit may restart within its own opening (two
-        windows a sample apart at a fast tempo): a first sample there counts as a new start. */
-    std::vector<int> hitStarts (const std::vector<float>& aux, const std::vector<int>& rendered, const Opening& opening)
-    {
-        auto at = [&] (size_t j) { return aux[(size_t) rendered[j]]; };
-
         std::vector<int> starts;
-        for (size_t j = 0; j + opening.size() <= rendered.size(); ++j)
+        for (size_t j = 0; j + opening.size() <= aux.size(); ++j)
         {
-            if (at (j) != opening[0])
+            if (aux[j] != opening[0])
                 continue;
 
             bool match = true;
             for (size_t k = 1; k < opening.size(); ++k)
             {
-                if (at (j + k) == opening[0])
+                if (aux[j + k] == opening[0])
                     break;
-                if (at (j + k) != opening[k])
+                if (aux[j + k] != opening[k])
                 {
                     match = false;
                     break;
@@ -68,7 +55,7 @@ namespace
             }
 
             if (match)
-                starts.push_back (rendered[j]);
+                starts.push_back ((int) j);
         }
         return starts;
     }
@@ -232,18 +219,17 @@ TEST (StepClockReference, RandomisedRunsFireOnTheSamplesThePlainArithmeticGives)
         }
 
         const auto& rec = rig->recording;
-        const auto rendered = renderedSamples (rec);
         const auto& opening = openings[sampleRate];
 
         // A hit in the last samples shows too little of its opening to be recognised.
-        const int lastCheckable = rendered.size() >= opening.size() ? rendered[rendered.size() - opening.size()] : -1;
+        const int lastCheckable = rec.size() - (int) opening.size();
 
         for (int t = 0; t < numLanes; ++t)
         {
             auto wanted = expected[t];
             wanted.erase (std::remove_if (wanted.begin(), wanted.end(), [&] (int i) { return i > lastCheckable; }), wanted.end());
 
-            const auto found = hitStarts (rec.channel (rig->auxChannel (t + 1)), rendered, opening);
+            const auto found = hitStarts (rec.channel (rig->auxChannel (t + 1)), opening);
             EXPECT_TRUE (found == wanted) << "lane " << t + 1 << ": " << firstDifference (found, wanted, rec);
             totalHits += (int) wanted.size();
         }

@@ -206,25 +206,37 @@ namespace
         { "NanTempo", [] (TestPlayHead& h) { h.bpm = std::numeric_limits<double>::quiet_NaN(); } },
         { "NanPpq", [] (TestPlayHead& h) { h.ppq = std::numeric_limits<double>::quiet_NaN(); } },
         { "InfinitePpq", [] (TestPlayHead& h) { h.ppq = std::numeric_limits<double>::infinity(); } },
+        { "BeforeZero", [] (TestPlayHead& h) { h.ppq = -0.75; } },
     };
 
     class UnusablePosition : public ::testing::TestWithParam<UnusableCase>
     {
     };
+
+    /** The clock has no step to take at this answer of the play head. */
+    bool standsStill (const TestPlayHead& h)
+    {
+        return ! h.isUsable() || h.ppq < 0.0;
+    }
 }
 
-TEST_P (UnusablePosition, ClocksAndVoicesStandStill)
+TEST_P (UnusablePosition, ClocksStandStillWhileTheVoicesDecay)
 {
+    // Lanes 1 and 2 fire every step; a second rig fires only step 0, so its hit rings on
+    // undisturbed: what a voice must play once its clock stands still.
     auto rig = makeRig (rate, block);
+    auto undisturbed = makeRig (rate, block);
     auto& proc = rig->processor;
 
-    // Every step of lanes 1 and 2 set: any re-fire would restart a voice.
     LaneSettings lane;
     lane.mask = 0xffff;
     storeLane (proc, 0, 0, lane);
     storeLane (proc, 0, 1, lane);
+    lane.mask = 0x0001;
+    storeLane (undisturbed->processor, 0, 0, lane);
 
     rig->renderBlock (256);  // both voices mid-hit at the end
+    undisturbed->renderBlock (256);
     const int frozenFrom = rig->recording.size();
     const int stepBefore = proc.trackActiveStep[0].load();
 
@@ -234,44 +246,129 @@ TEST_P (UnusablePosition, ClocksAndVoicesStandStill)
 
     const auto good = rig->playHead;
     GetParam().spoil (rig->playHead);
-    ASSERT_FALSE (rig->playHead.isUsable());
+    ASSERT_TRUE (standsStill (rig->playHead));
     for (int b = 0; b < 12; ++b)
+    {
         rig->renderBlock (block);
+        undisturbed->renderBlock (block);
+    }
     const int frozenTo = rig->recording.size();
+    ASSERT_TRUE (standsStill (rig->playHead));
 
     const auto& rec = rig->recording;
+    const auto& ringing = undisturbed->recording.channel (undisturbed->auxChannel (1));
     for (int lane1 : { 1, 2 })
     {
         const auto& aux = rec.channel (rig->auxChannel (lane1));
-        const float held = aux[(size_t) frozenFrom - 1];
-        EXPECT_NE (held, 0.0f);
-
         int same = 0;
         for (int i = frozenFrom; i < frozenTo; ++i)
-            same += aux[(size_t) i] == held ? 1 : 0;
-        EXPECT_EQ (same, frozenTo - frozenFrom) << "lane " << lane1 << " moved without a position";
+            same += aux[(size_t) i] == ringing[(size_t) i] ? 1 : 0;
+        EXPECT_EQ (same, frozenTo - frozenFrom) << "lane " << lane1 << " did not ring on as the undisturbed hit";
+        EXPECT_NE (aux[(size_t) frozenFrom], aux[(size_t) frozenFrom + 1]);
     }
 
+    // Both hits end in silence on every output; the mute did not act on the main mix, whose
+    // gain stood still with the clock.
+    for (int c = 0; c < proc.getTotalNumOutputChannels(); ++c)
+        for (int i = frozenTo - block; i < frozenTo; ++i)
+            ASSERT_EQ (rec.channel (c)[(size_t) i], 0.0f) << "channel " << c << ", sample " << i;
+
+    const auto& auxLane1 = rec.channel (rig->auxChannel (1));
     for (int i = frozenFrom; i < frozenTo; ++i)
-        ASSERT_EQ (rec.channel (0)[(size_t) i], rec.channel (0)[(size_t) frozenFrom - 1]) << i;
+        ASSERT_EQ (rec.channel (0)[(size_t) i], auxLane1[(size_t) i]) << i;  // 2 x 1/4 of each centred lane
 
     EXPECT_EQ (proc.trackManagers[0].gain, gainBefore);
     EXPECT_EQ (proc.trackActiveStep[0].load(), stepBefore);
 
-    // A usable position again: the voices go on from where they stood and the clocks fire
-    // where the reference says.
+    // A usable position again: the clocks fire where the reference says.
     rig->playHead = good;
     rig->playHead.ppq = 0.1;
     const int resumedFrom = rig->recording.size();
     rig->render (rig->samplesForQuarters (0.5), block);
 
     const auto& aux2 = rec.channel (rig->auxChannel (2));
-    EXPECT_NE (aux2[(size_t) resumedFrom], aux2[(size_t) frozenFrom - 1]);
-
     const auto expected = expectedHits (rec, playingLane (proc, 1), resumedFrom);
     EXPECT_EQ (expected.size(), 2u);  // steps at 0.25 and 0.5
-    EXPECT_EQ (onsets (aux2, resumedFrom + 2000), expected);
+    EXPECT_EQ (onsets (aux2, resumedFrom), expected);
+}
+
+TEST_P (UnusablePosition, ANoteThenThePositionWithdrawnDecaysToSilence)
+{
+    auto rig = makeRig (rate, block);
+    auto& proc = rig->processor;
+    hostParameter (proc, ParameterIds::voice (3, " RELEASE2")).setValueNotifyingHost (0.3f);
+
+    rig->playHead.playing = false;
+    juce::MidiBuffer note;
+    note.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 10);
+    rig->renderBlock (block, note);
+    const auto& aux = rig->recording.channel (rig->auxChannel (3));
+    ASSERT_NE (aux.back(), 0.0f);
+
+    GetParam().spoil (rig->playHead);
+    ASSERT_TRUE (standsStill (rig->playHead));
+
+    // Rendered on until it ends: no sample is held, and every output ends at exactly 0.
+    const int withdrawnFrom = rig->recording.size();
+    while (! proc.voices[2].idle && rig->recording.size() < withdrawnFrom + 20 * (int) rate)
+        rig->renderBlock (block);
+    rig->renderBlock (block);
+
+    ASSERT_TRUE (proc.voices[2].idle);
+    const auto& rec = rig->recording;
+    for (int c = 0; c < proc.getTotalNumOutputChannels(); ++c)
+        for (int i = rec.size() - block; i < rec.size(); ++i)
+            ASSERT_EQ (rec.channel (c)[(size_t) i], 0.0f) << "channel " << c << ", sample " << i;
+
+    int repeats = 0;
+    for (int i = withdrawnFrom; i < rec.size() - block; ++i)
+        repeats += aux[(size_t) i] != 0.0f && aux[(size_t) i] == aux[(size_t) i - 1] ? 1 : 0;
+    EXPECT_LT (repeats, 50);  // a held sample would repeat on every sample
+}
+
+TEST_P (UnusablePosition, AMidiHitSoundsAtOnce)
+{
+    auto rig = makeRig (rate, block);
+    GetParam().spoil (rig->playHead);
+    ASSERT_TRUE (standsStill (rig->playHead));
+
+    rig->renderBlock (block);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (4, 64, (juce::uint8) 100), 100);
+    rig->renderBlock (block, midi);
+
+    EXPECT_EQ (onsets (rig->recording.channel (rig->auxChannel (4))), std::vector<int> { block + 100 });
+    EXPECT_EQ (rig->processor.trackActiveStep[3].load(), -1);  // the clock took no step
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, UnusablePosition, ::testing::ValuesIn (unusableCases),
                           [] (const auto& c) { return std::string (c.param.name); });
+
+TEST (NoPlayHead, NothingRendersAndAMidiHitWaitsForOne)
+{
+    auto rig = makeRig (rate, block);
+    auto& proc = rig->processor;
+    LaneSettings lane;
+    lane.mask = 0xffff;
+    storeLane (proc, 0, 0, lane);
+    rig->renderBlock (256);  // lane 1 mid-hit
+    const float held = proc.voices[0].outL;
+    ASSERT_NE (held, 0.0f);
+
+    proc.setPlayHead (nullptr);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100), 30);
+    juce::AudioBuffer<float> buffer (proc.getTotalNumOutputChannels(), block);
+    proc.processBlock (buffer, midi);
+
+    EXPECT_EQ (proc.voices[0].outL, held);
+    EXPECT_EQ (buffer.getSample (rig->auxChannel (1), block - 1), held + proc.voices[0].outR);
+    EXPECT_TRUE (proc.voices[1].idle);
+    EXPECT_EQ (proc.voices[1].scheduledTrigger, 30.0);
+
+    // The play head is back: the pending hit starts at its sample of the next block.
+    proc.setPlayHead (&rig->playHead);
+    const int next = rig->recording.size();
+    rig->renderBlock (block);
+    EXPECT_EQ (onsets (rig->recording.channel (rig->auxChannel (2)), next), std::vector<int> { next + 30 });
+}
