@@ -292,7 +292,7 @@ TEST_F (EditorBinding, DiceAndClearWorkOnTheLiveMaskBeforeAndAfterTheFirstView)
     rig.settle();
     setPlain (pattern(), 1.0f);
     editor.changeModulationView();
-    auto& stored = *rig.processor->maskParams[1 * 6 + 3];
+    auto& stored = rig.processor->patternStore.mask (1, 3);
     stored.setValue (stored.convertTo0to1 (77.0f));
     setPlain (mask, 1234.0f);
 

@@ -22,12 +22,12 @@ namespace
 
     juce::RangedAudioParameter& storedSpeed (VEXDrumAudioProcessor& p, int pattern, int t)
     {
-        return *p.speedLengthParams[(size_t) (pattern * numLanes + t) * 2];
+        return p.patternStore.speed (pattern, t);
     }
 
     juce::RangedAudioParameter& storedLength (VEXDrumAudioProcessor& p, int pattern, int t)
     {
-        return *p.speedLengthParams[(size_t) (pattern * numLanes + t) * 2 + 1];
+        return p.patternStore.length (pattern, t);
     }
 } // namespace
 
@@ -41,7 +41,7 @@ TEST (EditorClosing, StoresTheLiveSpeedsAndLengthsIntoThePlayingPattern)
     setPlain (hostParameter (p, "PATTERN"), 5.0f);
 
     const auto before = storedSpeedsAndLengths (p);
-    const float storedMaskBefore = p.maskParams[2 * 6 + 0]->getValue();
+    const float storedMaskBefore = p.patternStore.mask (2, 0).getValue();
 
     setPlain (trackParameter (p, 1, " SPEED"), 9.0f);
     setPlain (trackParameter (p, 1, " LENGTH"), 5.0f);
@@ -60,7 +60,7 @@ TEST (EditorClosing, StoresTheLiveSpeedsAndLengthsIntoThePlayingPattern)
         if (i / (2 * numLanes) != 2)
             EXPECT_EQ (after[i], before[i]) << "slot " << i;
 
-    EXPECT_EQ (p.maskParams[2 * 6 + 0]->getValue(), storedMaskBefore);
+    EXPECT_EQ (p.patternStore.mask (2, 0).getValue(), storedMaskBefore);
 }
 
 TEST (EditorClosing, StoresNothingWhileNoPatternIsActive)

@@ -213,7 +213,7 @@ TEST_F (StateBlob, ParameterMissingFromTheBlobKeepsItsValueAndIsSavedLast)
     load (*proc, toBlob (tree));
 
     // A live track parameter is set from the loaded pattern, with or without its node.
-    const float storedMask = (float) intValue (*proc->maskParams[(size_t) (proc->activePattern.load() * 6 + 1)]);
+    const float storedMask = (float) intValue (proc->patternStore.mask (proc->activePattern.load(), 1));
     ASSERT_NE (storedMask, 1234.0f);
 
     EXPECT_FLOAT_EQ (plainValue (*proc, "VOICE3 LEVEL"), 0.8f);

@@ -107,11 +107,11 @@ namespace tavro::StateTest
     {
         for (int t = 0; t < 6; ++t)
         {
-            const auto slice = (size_t) (pattern * 6 + t);
+            const auto& store = p.patternStore;
             const std::pair<const char*, juce::RangedAudioParameter*> pairs[] = {
-                { " MASK", p.maskParams[slice].get() },
-                { " SPEED", p.speedLengthParams[slice * 2].get() },
-                { " LENGTH", p.speedLengthParams[slice * 2 + 1].get() },
+                { " MASK", &store.mask (pattern, t) },
+                { " SPEED", &store.speed (pattern, t) },
+                { " LENGTH", &store.length (pattern, t) },
             };
 
             for (const auto& [suffix, stored] : pairs)
