@@ -90,7 +90,7 @@ namespace
         const auto blob = savedState (processor);
 
         for (auto _ : state)
-            benchmark::DoNotOptimize (StateBlobValidator::isWellFormed (blob.getData(), blob.getSize()));
+            benchmark::DoNotOptimize (tavro::StateBlobValidator::isWellFormed (blob.getData(), blob.getSize()));
 
         state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) blob.getSize());
         state.counters["blob_bytes"] = (double) blob.getSize();

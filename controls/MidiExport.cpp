@@ -27,7 +27,7 @@ namespace VEX
             3000 Hz on the same exponential range the voice uses. */
         float stepFrequency (float knobFrequency, float modulation) noexcept
         {
-            const ExpMapping mapping (knobFrequency, maxStepFrequency, juce::MathConstants<float>::euler);
+            const tavro::ExpMapping mapping (knobFrequency, maxStepFrequency, juce::MathConstants<float>::euler);
             return mapping.fromNormalised (knobFrequency, maxStepFrequency, modulation);
         }
     }

@@ -19,7 +19,7 @@ void VEXDrumAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             switchPattern ((int) selected);
     }
 
-    const auto transport = TransportState::fromPlayHead (getPlayHead());
+    const auto transport = tavro::TransportState::fromPlayHead (getPlayHead());
 
     bool anySolo = false;
     for (const auto& clock : trackManagers)
@@ -94,7 +94,7 @@ void VEXDrumAudioProcessor::handleNoteEvent (const juce::uint8* data, int numByt
     if (status == 0x90 && velocity > 0)
     {
         if (mtsClient == nullptr)
-            voice.noteFrequency = MtsClient::equalTemperament (note);
+            voice.noteFrequency = tavro::MtsClient::equalTemperament (note);
         else if (! mtsClient->shouldFilterNote (note, channel - 1))
             voice.noteFrequency = mtsClient->noteToFrequency (note, channel - 1);
 
@@ -108,7 +108,7 @@ void VEXDrumAudioProcessor::handleNoteEvent (const juce::uint8* data, int numByt
     }
 }
 
-void VEXDrumAudioProcessor::fillTimeline (const TransportState& transport, int pieceStart, int numSamples) noexcept
+void VEXDrumAudioProcessor::fillTimeline (const tavro::TransportState& transport, int pieceStart, int numSamples) noexcept
 {
     if (! transport.hasPosition)
         return;
@@ -120,7 +120,7 @@ void VEXDrumAudioProcessor::fillTimeline (const TransportState& transport, int p
         ppq[i] = transport.ppqPosition + (double) (pieceStart + i) * quartersPerSample;
 }
 
-void VEXDrumAudioProcessor::renderPiece (juce::AudioBuffer<float>& buffer, const TransportState& transport,
+void VEXDrumAudioProcessor::renderPiece (juce::AudioBuffer<float>& buffer, const tavro::TransportState& transport,
                                          int pieceStart, int numSamples, bool anySolo) noexcept
 {
     const int bufferChannels = buffer.getNumChannels();

@@ -4,7 +4,7 @@
 
 juce::NormalisableRange<float> getNormalisableRangeExp (float min, float max, float base)
 {
-    const ExpMapping mapping (min, max, base);
+    const tavro::ExpMapping mapping (min, max, base);
 
     return { min,
              max,

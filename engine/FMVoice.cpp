@@ -54,7 +54,7 @@ void FMVoice::captureHitValues (std::shared_ptr<juce::RangedAudioParameter>* ste
         {
             // Exponentially from the knob towards 3000 Hz, then halved: sequenced hits sound
             // an octave below MIDI hits with the same settings.
-            const ExpMapping towardsTop (knob, stepFrequencyTop, juce::MathConstants<float>::euler);
+            const tavro::ExpMapping towardsTop (knob, stepFrequencyTop, juce::MathConstants<float>::euler);
             perHitValues[i] = 0.5f * towardsTop.fromNormalised (knob, stepFrequencyTop, v);
         }
         else

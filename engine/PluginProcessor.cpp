@@ -15,11 +15,11 @@ juce::AudioProcessor::BusesProperties VEXDrumAudioProcessor::sevenStereoOutputs(
     return buses;
 }
 
-VEXDrumAudioProcessor::VEXDrumAudioProcessor (const MtsTuningLibrary& tuning)
+VEXDrumAudioProcessor::VEXDrumAudioProcessor (const tavro::MtsTuningLibrary& tuning)
     : juce::AudioProcessor (sevenStereoOutputs()),
       apvts (*this, nullptr, "Parameters", createParams())
 {
-    mtsClient = std::make_unique<MtsClient> (tuning);
+    mtsClient = std::make_unique<tavro::MtsClient> (tuning);
 
     // The dice draw from the C library generator.
     std::srand ((unsigned int) std::time (nullptr));

@@ -29,7 +29,7 @@ public:
     using ParamSlot = tavro::PatternStore::ParamSlot;
 
     /** Message thread. `tuning` is the microtuning library to register with. */
-    explicit VEXDrumAudioProcessor (const MtsTuningLibrary& tuning = MtsTuningLibrary::shared());
+    explicit VEXDrumAudioProcessor (const tavro::MtsTuningLibrary& tuning = tavro::MtsTuningLibrary::shared());
     ~VEXDrumAudioProcessor() override;
 
     const juce::String getName() const override { return "Tavro Lumeta"; }
@@ -108,7 +108,7 @@ public:
     void loadVoice (int voice, juce::ValueTree& tree);
 
     //==============================================================================
-    std::unique_ptr<MtsClient> mtsClient;
+    std::unique_ptr<tavro::MtsClient> mtsClient;
 
     int numPrograms = 0;
     std::vector<std::string> programNames;
@@ -166,8 +166,8 @@ private:
     int selectedPattern() const noexcept;
     void handleMidi (const juce::MidiBuffer& midi, int pieceStart, int pieceEnd, int blockLength) noexcept;
     void handleNoteEvent (const juce::uint8* data, int numBytes, int sampleInPiece) noexcept;
-    void fillTimeline (const TransportState& transport, int pieceStart, int numSamples) noexcept;
-    void renderPiece (juce::AudioBuffer<float>& buffer, const TransportState& transport, int pieceStart, int numSamples, bool anySolo) noexcept;
+    void fillTimeline (const tavro::TransportState& transport, int pieceStart, int numSamples) noexcept;
+    void renderPiece (juce::AudioBuffer<float>& buffer, const tavro::TransportState& transport, int pieceStart, int numSamples, bool anySolo) noexcept;
 
     LiveTrackParameters liveTracks[numLanes];
 

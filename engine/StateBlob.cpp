@@ -58,7 +58,7 @@ void VEXDrumAudioProcessor::setStateInformation (const void* data, int sizeInByt
 {
     // Bytes from a host session or a user file: a blob that is not well formed changes
     // nothing at all, so an empty preset file cannot wipe the user's pattern edits.
-    if (sizeInBytes <= 0 || ! StateBlobValidator::isWellFormed (data, (size_t) sizeInBytes))
+    if (sizeInBytes <= 0 || ! tavro::StateBlobValidator::isWellFormed (data, (size_t) sizeInBytes))
         return;
 
     auto loaded = juce::ValueTree::readFromData (data, (size_t) sizeInBytes);

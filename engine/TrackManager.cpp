@@ -31,7 +31,7 @@ void TrackManager::pointAt (ParamSlot* stepSlice, ParamSlot* timeSlice, ParamSlo
     activeSkipParams.store (skipSlice);
 }
 
-void TrackManager::process (const TransportState& transport, int sampleIndex)
+void TrackManager::process (const tavro::TransportState& transport, int sampleIndex)
 {
     Hit hits[2];
     float gainAfter = gain;
@@ -64,7 +64,7 @@ tavro::StepGrid TrackManager::readGrid (ParamSlot* timeSlice) const noexcept
     return grid;
 }
 
-int TrackManager::planPiece (const TransportState& transport, int firstSample, int numSamples, Hit* hits, float* gains) noexcept
+int TrackManager::planPiece (const tavro::TransportState& transport, int firstSample, int numSamples, Hit* hits, float* gains) noexcept
 {
     auto* stepSlice = activeStepParams.load (std::memory_order_relaxed);
     auto* timeSlice = activeTimeParams.load (std::memory_order_relaxed);

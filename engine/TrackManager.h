@@ -29,7 +29,7 @@ public:
         transport runs, smooths the mute gain and renders the voice. Without a play head it
         does nothing; without a usable position the clock stands still while the voice
         renders on. Audio thread only. */
-    void process (const TransportState& transport, int sampleIndex);
+    void process (const tavro::TransportState& transport, int sampleIndex);
 
     /** A hit the clock starts: the step's eleven step-modulation objects, or null for the
         pending MIDI hit (FMVoice::triggerScheduledHit). */
@@ -46,7 +46,7 @@ public:
         on the same sample), and the mute gain after each sample to gains. Returns the
         number of hits, or -1 when the clock does nothing (no play head, not wired): then
         the voice must not render either. Audio thread only. */
-    int planPiece (const TransportState& transport, int firstSample, int numSamples, Hit* hits, float* gains) noexcept;
+    int planPiece (const tavro::TransportState& transport, int firstSample, int numSamples, Hit* hits, float* gains) noexcept;
 
     /** Sets the three slice pointers to this track's part of one pattern. */
     void pointAt (ParamSlot* stepSlice, ParamSlot* timeSlice, ParamSlot* skipSlice) noexcept;

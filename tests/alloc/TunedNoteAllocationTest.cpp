@@ -21,7 +21,7 @@ TEST (AudioThreadAllocation, RetunedAndFilteredNoteOnsAllocateNothing)
     }
     standIn.setFiltered (60, 1, false, true);
 
-    const MtsTuningLibrary library ({ StandInTuning::fullPath });
+    const tavro::MtsTuningLibrary library ({ StandInTuning::fullPath });
     VEXDrumAudioProcessor processor (library);
     tavro::SequencerTesting::TestPlayHead playHead;
     playHead.playing = false;

@@ -161,7 +161,7 @@ namespace
         bool fired = false;
         juce::Random skipRandom;
 
-        void process (const TransportState& transport, const std::vector<double>& ppqAtSample, int i)
+        void process (const tavro::TransportState& transport, const std::vector<double>& ppqAtSample, int i)
         {
             static const float lengths[10] = { 4.0f / 2, 4.0f / 3, 4.0f / 4, 4.0f / 6, 4.0f / 8, 4.0f / 12, 4.0f / 16, 4.0f / 24, 4.0f / 32, 4.0f / 48 };
 
@@ -264,7 +264,7 @@ namespace
         void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, juce::AudioPlayHead* playHead)
         {
             juce::ScopedNoDenormals noDenormals;  // as the audio callback runs
-            const auto transport = TransportState::fromPlayHead (playHead);
+            const auto transport = tavro::TransportState::fromPlayHead (playHead);
 
             bool anySolo = false;
             for (const auto& clock : clocks)
@@ -284,7 +284,7 @@ namespace
                 auto& voice = voices[channel - 1];
                 if (status == 0x90 && (data[2] & 0x7f) > 0)
                 {
-                    voice.noteFrequency = MtsClient::equalTemperament (data[1] & 0x7f);
+                    voice.noteFrequency = tavro::MtsClient::equalTemperament (data[1] & 0x7f);
                     voice.scheduledTrigger = event.samplePosition;
                     voice.scheduledNoteFrequency = voice.noteFrequency;
                 }

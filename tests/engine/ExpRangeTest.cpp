@@ -9,7 +9,7 @@
 // creep with each save and load.
 TEST (ExpRange, ValuesFromTheMappingSurviveRoundTripsExactly)
 {
-    const ExpMapping ranges[] = { { 20.0f, 3001.0f, juce::MathConstants<float>::euler },
+    const tavro::ExpMapping ranges[] = { { 20.0f, 3001.0f, juce::MathConstants<float>::euler },
                                   { 0.0002f, 1.0f, 1.7f },
                                   { 150.0f, 3000.0f, juce::MathConstants<float>::euler } };
     const float bounds[][2] = { { 20.0f, 3001.0f }, { 0.0002f, 1.0f }, { 150.0f, 3000.0f } };

@@ -69,7 +69,7 @@ protected:
     }
 
     Controls standIn { StandInTuning::fullPath };
-    const MtsTuningLibrary library { std::vector<std::string> { StandInTuning::fullPath } };
+    const tavro::MtsTuningLibrary library { std::vector<std::string> { StandInTuning::fullPath } };
     VEXDrumAudioProcessor processor { library };
     FixedPlayHead playHead;
 };
@@ -224,7 +224,7 @@ TEST (TuningRegistration, EachProcessorRegistersOnceAndDeregistersAtDestruction)
 {
     Controls standIn (StandInTuning::fullPath);
     ASSERT_TRUE (standIn.isOpen());
-    const MtsTuningLibrary library ({ StandInTuning::fullPath });
+    const tavro::MtsTuningLibrary library ({ StandInTuning::fullPath });
     const int registeredBefore = standIn.registrations();
     const int deregisteredBefore = standIn.deregistrations();
     const auto registered = [&] { return standIn.registrations() - registeredBefore; };
@@ -262,7 +262,7 @@ TEST (LeanTuningLibrary, ProcessorRetunesFromTheSharedTableWithoutTheOptionalEnt
     standIn.table()[70] = 321.5;
     standIn.setFiltered (60, 0, false, true);
 
-    const MtsTuningLibrary library ({ StandInTuning::withoutOptionalPath });
+    const tavro::MtsTuningLibrary library ({ StandInTuning::withoutOptionalPath });
     ASSERT_TRUE (library.isConnected());
     VEXDrumAudioProcessor processor (library);
     FixedPlayHead playHead;
@@ -281,7 +281,7 @@ TEST (UntunedProcessor, NotesAreEqualTemperedWithoutAUsableLibrary)
     Controls withoutTable (StandInTuning::withoutTablePath);
     ASSERT_TRUE (withoutTable.isOpen());
     withoutTable.setFiltered (60, 2, false, true);
-    const MtsTuningLibrary absent ({ StandInTuning::withoutTablePath });
+    const tavro::MtsTuningLibrary absent ({ StandInTuning::withoutTablePath });
 
     for (const auto* library : { &EngineTest::noTuning(), &absent })
     {

@@ -52,7 +52,7 @@ TEST (TuningLibrary, OpensTheFirstAbsolutePathWithTheTableAndTheRequiredEntryPoi
 
     for (const auto& c : cases)
     {
-        const MtsTuningLibrary library (c.paths);
+        const tavro::MtsTuningLibrary library (c.paths);
         EXPECT_EQ (library.isConnected(), c.connected) << c.what;
         EXPECT_EQ (library.offersChannelTables(), c.channelTables) << c.what;
     }
@@ -69,8 +69,8 @@ TEST (TuningLibrary, ALibraryCountedAbsentIsNeitherRegisteredWithNorAsked)
         standIn.setFiltered (60, 0, false, true);
 
         {
-            const MtsTuningLibrary library ({ *path });
-            const MtsClient client (library);
+            const tavro::MtsTuningLibrary library ({ *path });
+            const tavro::MtsClient client (library);
             EXPECT_FALSE (client.shouldFilterNote (60, 0));
             EXPECT_EQ (client.noteToFrequency (70, 0), equalTempered (70));
         }
@@ -139,8 +139,8 @@ TEST (TuningClient, AnswersFromTheTablesWhileASourceIsConnected)
 
     Controls fullStandIn (full), leanStandIn (lean);
     ASSERT_TRUE (fullStandIn.isOpen() && leanStandIn.isOpen());
-    const MtsTuningLibrary fullLibrary ({ full }), leanLibrary ({ lean });
-    const MtsClient fullClient (fullLibrary), leanClient (leanLibrary);
+    const tavro::MtsTuningLibrary fullLibrary ({ full }), leanLibrary ({ lean });
+    const tavro::MtsClient fullClient (fullLibrary), leanClient (leanLibrary);
 
     for (const auto& c : cases)
     {
@@ -159,12 +159,12 @@ TEST (TuningClient, AnswersFromTheTablesWhileASourceIsConnected)
 
 TEST (TuningClient, WithoutALibraryNotesAreEqualTemperedAndNoneFiltered)
 {
-    const MtsTuningLibrary none (std::vector<std::string> {});
-    const MtsClient client (none);
+    const tavro::MtsTuningLibrary none (std::vector<std::string> {});
+    const tavro::MtsClient client (none);
 
-    EXPECT_EQ (MtsClient::equalTemperament (69), 440.0);
-    EXPECT_DOUBLE_EQ (MtsClient::equalTemperament (57), 220.0);
-    EXPECT_DOUBLE_EQ (MtsClient::equalTemperament (60), 261.6255653005986);
+    EXPECT_EQ (tavro::MtsClient::equalTemperament (69), 440.0);
+    EXPECT_DOUBLE_EQ (tavro::MtsClient::equalTemperament (57), 220.0);
+    EXPECT_DOUBLE_EQ (tavro::MtsClient::equalTemperament (60), 261.6255653005986);
 
     for (int note : { 0, 60, 61, 69, 127 })
     {

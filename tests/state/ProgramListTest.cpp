@@ -87,7 +87,7 @@ TEST_F (ProgramList, EveryProgramBlobIsWellFormedAndResavesIdentically)
     {
         const auto& blob = table[(size_t) i].blob;
         ASSERT_GT (blob.getSize(), 0u) << table[(size_t) i].stem << " is empty";
-        ASSERT_TRUE (StateBlobValidator::isWellFormed (blob.getData(), blob.getSize())) << table[(size_t) i].stem;
+        ASSERT_TRUE (tavro::StateBlobValidator::isWellFormed (blob.getData(), blob.getSize())) << table[(size_t) i].stem;
 
         proc->stateLoadedFlag = false;
         proc->setCurrentProgram (i);

@@ -524,7 +524,7 @@ TEST_F (StateBlob, WhatTheLoaderAcceptsSavesToBytesItAcceptsAgain)
             continue;  // refused: nothing changed
 
         const auto first = save (*target);
-        const bool wellFormed = StateBlobValidator::isWellFormed (first.getData(), first.getSize());
+        const bool wellFormed = tavro::StateBlobValidator::isWellFormed (first.getData(), first.getSize());
         EXPECT_TRUE (wellFormed) << c.name << ": accepted, but its save does not parse";
         if (! wellFormed)
             continue;

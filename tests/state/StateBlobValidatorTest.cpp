@@ -48,7 +48,7 @@ namespace
 
     bool accepts (const juce::MemoryBlock& b)
     {
-        return StateBlobValidator::isWellFormed (b.getData(), b.getSize());
+        return tavro::StateBlobValidator::isWellFormed (b.getData(), b.getSize());
     }
 
     /** A chain of `levels` nodes below the root. */
@@ -130,7 +130,7 @@ namespace
             { "no child count", root().count (0).bytes() },
             { "empty property name", root().count (1).text ("").intValue (1).count (0).bytes() },
             { "unterminated property name", root().count (1).raw ({ 'a', 'b' }).bytes() },
-            { "too deep", nested (StateBlobValidator::maxDepth + 1) },
+            { "too deep", nested (tavro::StateBlobValidator::maxDepth + 1) },
             { "int of 3 bytes", withValue ([] (Stream& s) { s.count (4).raw ({ 1, 0, 0, 0 }); }) },
             { "int of 5 bytes", withValue ([] (Stream& s) { s.count (6).raw ({ 1, 0, 0, 0, 0, 0 }); }) },
             { "double of 4 bytes", withValue ([] (Stream& s) { s.count (5).raw ({ 4, 0, 0, 0, 0 }); }) },
@@ -159,7 +159,7 @@ TEST (StateBlobValidator, AcceptsWellFormedTrees)
 {
     EXPECT_TRUE (accepts (Stream().leaf ("P").bytes())) << "the smallest tree";
     EXPECT_TRUE (accepts (everyKind())) << "every value kind";
-    EXPECT_TRUE (accepts (nested (StateBlobValidator::maxDepth))) << "nesting at the limit";
+    EXPECT_TRUE (accepts (nested (tavro::StateBlobValidator::maxDepth))) << "nesting at the limit";
     EXPECT_TRUE (accepts (root().count (1).text ("v").count (0).count (0).bytes())) << "a void value";
     EXPECT_TRUE (accepts (root().count (1).text ("v").stringValue ("12.5 dB").count (0).bytes())) << "text that reads as a finite number";
     EXPECT_TRUE (accepts (root().count (1).text ("name").stringValue ("Nancy").count (0).bytes())) << "text that is not read as a number";
@@ -172,16 +172,16 @@ TEST (StateBlobValidator, AcceptsWellFormedTrees)
 TEST (StateBlobValidator, RejectsEachMalformation)
 {
     for (const auto& m : malformed())
-        EXPECT_FALSE (StateBlobValidator::isWellFormed (m.bytes.getSize() > 0 ? m.bytes.getData() : nullptr, m.bytes.getSize())) << m.name;
+        EXPECT_FALSE (tavro::StateBlobValidator::isWellFormed (m.bytes.getSize() > 0 ? m.bytes.getData() : nullptr, m.bytes.getSize())) << m.name;
 
-    EXPECT_FALSE (StateBlobValidator::isWellFormed (nullptr, 100)) << "no data";
+    EXPECT_FALSE (tavro::StateBlobValidator::isWellFormed (nullptr, 100)) << "no data";
 }
 
 TEST (StateBlobValidator, RejectsEveryTruncation)
 {
     const auto blob = everyKind();
     for (size_t size = 0; size < blob.getSize(); ++size)
-        ASSERT_FALSE (StateBlobValidator::isWellFormed (blob.getData(), size)) << "first " << size << " bytes";
+        ASSERT_FALSE (tavro::StateBlobValidator::isWellFormed (blob.getData(), size)) << "first " << size << " bytes";
 }
 
 TEST (StateBlobValidator, WhatItAcceptsTheReaderReadsWhole)

@@ -355,7 +355,7 @@ TEST (StateLoaderFuzz, CraftedStreamsAreRefused)
         { "100000 nested lists", deepLists (100000) },
         { "a child count of 2^31 - 1", manyChildren() },
         { "a property count of 2^31 - 1", manyProperties() },
-        { "nesting one past the limit", deepTrees (StateBlobValidator::maxDepth + 1) },
+        { "nesting one past the limit", deepTrees (tavro::StateBlobValidator::maxDepth + 1) },
     };
 
     selectActivePattern (*proc, 5);
@@ -374,7 +374,7 @@ TEST (StateLoaderFuzz, CraftedStreamsAreRefused)
 
     // Within the limit the same shapes load.
     proc->stateLoadedFlag = false;
-    load (*proc, deepTrees (StateBlobValidator::maxDepth));
+    load (*proc, deepTrees (tavro::StateBlobValidator::maxDepth));
     EXPECT_TRUE (proc->stateLoadedFlag.load());
     EXPECT_TRUE (invariants.hostParameters());
 }
@@ -416,7 +416,7 @@ TEST (StateLoaderFuzz, MutatedStatesStayFiniteAndSaveBackWhole)
         {
             // Whatever the loader took in, its own save is accepted and reloads to the same bytes.
             const auto first = save (*proc);
-            EXPECT_TRUE (StateBlobValidator::isWellFormed (first.getData(), first.getSize())) << "iteration " << iteration;
+            EXPECT_TRUE (tavro::StateBlobValidator::isWellFormed (first.getData(), first.getSize())) << "iteration " << iteration;
             load (*proc, first);
             EXPECT_TRUE (sameBytes (save (*proc), first)) << "iteration " << iteration << " from " << seedName;
         }

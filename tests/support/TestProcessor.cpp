@@ -2,9 +2,9 @@
 
 namespace tavro::TestSupport
 {
-    const MtsTuningLibrary& noTuning()
+    const tavro::MtsTuningLibrary& noTuning()
     {
-        static const MtsTuningLibrary library { std::vector<std::string> {} };
+        static const tavro::MtsTuningLibrary library { std::vector<std::string> {} };
         return library;
     }
 

@@ -15,7 +15,7 @@ namespace tavro::TestSupport
 {
     /** A tuning library that never loads: every note equal-tempered, none filtered. It lives
         for the whole run, so it outlives every processor that registers with it. */
-    const MtsTuningLibrary& noTuning();
+    const tavro::MtsTuningLibrary& noTuning();
 
     /** A new processor without microtuning, holding the default program. */
     std::unique_ptr<VEXDrumAudioProcessor> makeProcessor();
