@@ -22,7 +22,7 @@ namespace tavro
         right.resize (size * LaneBank::lanes);
     }
 
-    void PieceRenderer::render (FMVoice* voices, TrackManager* clocks, const tavro::TransportState& transport, int numSamples, bool anySolo,
+    void PieceRenderer::render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int numSamples, bool anySolo,
                                 const Outputs& outputs) noexcept
     {
         int hitCounts[numLanes];

@@ -28,7 +28,7 @@ namespace tavro
         void prepare (int maxSamples);
 
         /** Audio thread; no allocation. numSamples is at most the prepared size. */
-        void render (FMVoice* voices, TrackManager* clocks, const tavro::TransportState& transport, int numSamples, bool anySolo,
+        void render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int numSamples, bool anySolo,
                      const Outputs& outputs) noexcept;
 
     private:
