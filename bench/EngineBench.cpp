@@ -8,7 +8,7 @@
 // CPU, thread time).
 
 #include "bench/BenchSupport.h"
-#include "engine/SimdTarget.h"
+#include "engine/dsp/SimdTarget.h"
 #include "support/OfflinePlayHead.h"
 
 #include <benchmark/benchmark.h>

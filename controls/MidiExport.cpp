@@ -1,6 +1,6 @@
 #include "controls/MidiExport.h"
 
-#include "engine/ExpRange.h"
+#include "engine/dsp/ExpRange.h"
 #include "engine/ParameterSet.h"
 #include "engine/PluginProcessor.h"
 

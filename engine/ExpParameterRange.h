@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ExpRange.h"
+#include "engine/dsp/ExpRange.h"
 
 #include <juce_core/juce_core.h>
 

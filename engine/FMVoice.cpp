@@ -1,6 +1,6 @@
 #include "engine/FMVoice.h"
 
-#include "engine/ExpRange.h"
+#include "engine/dsp/ExpRange.h"
 
 #include <algorithm>
 #include <limits>

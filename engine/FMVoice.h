@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/DrumVoiceBase.h"
-#include "engine/OpVoice.h"
+#include "engine/dsp/OpVoice.h"
 #include "engine/ParameterSet.h"
-#include "engine/VoiceEnvelope.h"
+#include "engine/dsp/VoiceEnvelope.h"
 
 #include <atomic>
 

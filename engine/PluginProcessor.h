@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BlockTimeline.h"
+#include "engine/dsp/BlockTimeline.h"
 #include "engine/FMVoice.h"
 #include "engine/MtsClient.h"
 #include "engine/ParameterIds.h"

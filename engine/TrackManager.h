@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BlockTimeline.h"
-#include "engine/StepWindowScan.h"
+#include "engine/dsp/BlockTimeline.h"
+#include "engine/dsp/StepWindowScan.h"
 #include "engine/TransportState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,8 +1,8 @@
 #include "engine/VoiceLanes.h"
 
 #include "engine/FMVoice.h"
-#include "engine/SimdTarget.h"
-#include "engine/Wavetable.h"
+#include "engine/dsp/SimdTarget.h"
+#include "engine/dsp/Wavetable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LaneKernel.h"
+#include "engine/dsp/LaneKernel.h"
 
 class FMVoice;
 

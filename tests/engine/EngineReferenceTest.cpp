@@ -9,12 +9,12 @@
 #include "SimdTestTargets.h"
 
 #include "engine/FMVoice.h"
-#include "engine/SimdTarget.h"
+#include "engine/dsp/SimdTarget.h"
 #include "engine/ParameterIds.h"
 #include "engine/PatternStore.h"
 #include "engine/TrackManager.h"
 #include "engine/VoiceSettings.h"
-#include "engine/Wavetable.h"
+#include "engine/dsp/Wavetable.h"
 
 #include <gtest/gtest.h>
 

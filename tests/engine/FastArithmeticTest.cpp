@@ -2,10 +2,10 @@
 // numbers: the step clocks' fmod and the envelopes' curve without pow. Each is run here
 // against the plain arithmetic over long randomised runs and must match bit for bit.
 
-#include "engine/EnvelopeCurve.h"
-#include "engine/StepArithmetic.h"
+#include "engine/dsp/EnvelopeCurve.h"
+#include "engine/dsp/StepArithmetic.h"
 #include "engine/TrackManager.h"
-#include "engine/VoiceEnvelope.h"
+#include "engine/dsp/VoiceEnvelope.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "SimdTestTargets.h"
 
-#include "engine/LaneKernel.h"
+#include "engine/dsp/LaneKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SimdTarget.h"
+#include "engine/dsp/SimdTarget.h"
 
 #include <cstdint>
 #include <vector>

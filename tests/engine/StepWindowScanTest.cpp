@@ -3,7 +3,7 @@
 // start anywhere, aim at window edges and step boundaries to the last bit, cross position 0,
 // run at any tempo (also backwards or standing) and reach far out.
 
-#include "engine/StepWindowScan.h"
+#include "engine/dsp/StepWindowScan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/OpVoice.h"
-#include "engine/Wavetable.h"
+#include "engine/dsp/OpVoice.h"
+#include "engine/dsp/Wavetable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EnvelopeCurve.h"
+#include "engine/dsp/EnvelopeCurve.h"
 
 /** One exponential attack/decay envelope, advanced one sample per tick.
 

@@ -1,6 +1,6 @@
-#include "engine/VoiceEnvelope.h"
+#include "engine/dsp/VoiceEnvelope.h"
 
-#include "engine/EnvelopeCurve.h"
+#include "engine/dsp/EnvelopeCurve.h"
 
 float VoiceEnvelope::tick() noexcept
 {

@@ -1,4 +1,4 @@
-#include "engine/StepWindowScan.h"
+#include "engine/dsp/StepWindowScan.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/Wavetable.h"
+#include "engine/dsp/Wavetable.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "engine/OpVoice.h"
+#include "engine/dsp/OpVoice.h"
 
-#include "engine/OperatorArithmetic.h"
-#include "engine/Wavetable.h"
+#include "engine/dsp/OperatorArithmetic.h"
+#include "engine/dsp/Wavetable.h"
 
 using tavro::OperatorArithmetic::floorDiv64;
 using tavro::OperatorArithmetic::truncToPhase;

@@ -10,8 +10,8 @@
 
 #include <hwy/highway.h>
 
-#include "engine/EnvelopeCurve.h"
-#include "engine/LaneKernel.h"
+#include "engine/dsp/EnvelopeCurve.h"
+#include "engine/dsp/LaneKernel.h"
 
 #include <algorithm>
 #include <cmath>

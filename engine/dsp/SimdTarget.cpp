@@ -1,4 +1,4 @@
-#include "engine/SimdTarget.h"
+#include "engine/dsp/SimdTarget.h"
 
 #include <hwy/targets.h>
 

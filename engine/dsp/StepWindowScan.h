@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StepArithmetic.h"
+#include "engine/dsp/StepArithmetic.h"
 
 #include <cmath>
 

@@ -7,14 +7,14 @@
 // the envelope values from a bracketed estimate of pow (EnvelopeCurve.h, LaneEnvelopes-inl.h).
 
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "engine/LaneKernel.cpp"
+#define HWY_TARGET_INCLUDE "engine/dsp/LaneKernel.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 
 #include <hwy/highway.h>
 
-#include "engine/LaneEnvelopes-inl.h"
-#include "engine/LaneKernel.h"
-#include "engine/OperatorArithmetic.h"
+#include "engine/dsp/LaneEnvelopes-inl.h"
+#include "engine/dsp/LaneKernel.h"
+#include "engine/dsp/OperatorArithmetic.h"
 
 #include <cmath>
 #include <iterator>
@@ -240,7 +240,7 @@ namespace tavro
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-#include "engine/SimdTarget.h"
+#include "engine/dsp/SimdTarget.h"
 
 namespace tavro
 {

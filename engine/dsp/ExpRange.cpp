@@ -1,4 +1,4 @@
-#include "engine/ExpRange.h"
+#include "engine/dsp/ExpRange.h"
 
 #include <algorithm>
 #include <cmath>
