@@ -15,6 +15,10 @@ set(tavro_juce_client_files
     LV2/juce_LV2_Client.cpp
     VST3/juce_VST3_Wrapper.cpp)
 
+# OFF builds the plug-in from Debian's clients as they are, to show what each fix is for: the
+# host tests that check a fix fail there.
+option(TAVRO_PATCH_JUCE_CLIENTS "Build the LV2 and VST3 from patched copies of JUCE's clients" ON)
+
 function(tavro_patch_juce_clients)
     find_program(TAVRO_PATCH_PROGRAM patch)
     if(NOT TAVRO_PATCH_PROGRAM)
@@ -91,4 +95,6 @@ function(tavro_patch_juce_clients)
     set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tavro_juce_patches})
 endfunction()
 
-tavro_patch_juce_clients()
+if(TAVRO_PATCH_JUCE_CLIENTS)
+    tavro_patch_juce_clients()
+endif()
