@@ -125,8 +125,8 @@ TEST_F (FolderFixture, ASlotWithSeveralFilesTakesTheNewestThenTheFirstByNameAndD
         EXPECT_EQ (folder.slotFile (5), file (c.chosen));
     }
 
-    EXPECT_EQ (home.presetFileNames(),
-               juce::StringArray ({ "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin", "TL5presetDir", "TL51presetX.bin" }));
+    EXPECT_EQ (home.presetFileNames().joinIntoString (", "),
+               "TL5presetA.bin, TL5presetB.bin, TL5presetC.bin, TL5presetDir, TL51presetX.bin");
 
     for (const char* name : { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" })
         EXPECT_EQ (file (name).loadFileAsString(), name);

@@ -53,8 +53,8 @@ namespace
             ASSERT_TRUE (f.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
         }
 
-        /** The names of the slot's files on disk, sorted. */
-        juce::StringArray slotFiles (int slot) const
+        /** The names of the slot's files on disk, sorted and joined by ", ". */
+        juce::String slotFiles (int slot) const
         {
             juce::StringArray names;
 
@@ -62,7 +62,7 @@ namespace
                 if (name.startsWith (tavro::PresetFileName::prefix (slot)))
                     names.add (name);
 
-            return names;
+            return names.joinIntoString (", ");
         }
 
         /** Moves the processor to another state, so a load has something to change. */
@@ -470,7 +470,7 @@ TEST_F (SlotFixture, TwoWindowsOnOneSlotActOnItsOneFileAndShowItsName)
 
     // B saves into the slot's file as it is named now, and shows that name.
     click (*findButton (rowB, "S"));
-    EXPECT_EQ (slotFiles (1), juce::StringArray ("TL1presetKick.bin"));
+    EXPECT_EQ (slotFiles (1), "TL1presetKick.bin");
     EXPECT_EQ (contentOf (file ("TL1presetKick.bin")), stateOf (*processorB));
     EXPECT_EQ (labelB(), "Kick");
 
@@ -487,11 +487,11 @@ TEST_F (SlotFixture, TwoWindowsOnOneSlotActOnItsOneFileAndShowItsName)
     // B renames the slot while A still shows "Kick": A's rename moves B's file, and B's
     // load reads it under its new name.
     typeName (rowB, "Snare");
-    ASSERT_EQ (slotFiles (1), juce::StringArray ("TL1presetSnare.bin"));
+    ASSERT_EQ (slotFiles (1), "TL1presetSnare.bin");
     ASSERT_EQ (labelOf (0), "Kick");
 
     typeName (row (0), "Clap");
-    EXPECT_EQ (slotFiles (1), juce::StringArray ("TL1presetClap.bin"));
+    EXPECT_EQ (slotFiles (1), "TL1presetClap.bin");
     EXPECT_EQ (labelOf (0), "Clap");
 
     changeState();
@@ -499,14 +499,14 @@ TEST_F (SlotFixture, TwoWindowsOnOneSlotActOnItsOneFileAndShowItsName)
     click (*findButton (rowB, "L"));
     EXPECT_EQ (labelB(), "Clap");
     EXPECT_EQ (stateOf (*processorB), stateOf (*processor));
-    EXPECT_EQ (slotFiles (1), juce::StringArray ("TL1presetClap.bin"));
+    EXPECT_EQ (slotFiles (1), "TL1presetClap.bin");
 
     // The rename editor opens on the name on disk, not on the one the row showed before.
     typeName (row (0), "Kick");
     click (*findButton (rowB, "E"));
     EXPECT_EQ (findLabel (rowB)->getCurrentTextEditor()->getText(), "Kick");
     findLabel (rowB)->hideEditor (true);
-    EXPECT_EQ (slotFiles (1), juce::StringArray ("TL1presetKick.bin"));
+    EXPECT_EQ (slotFiles (1), "TL1presetKick.bin");
 }
 
 TEST_F (SlotFixture, ASlotWithSeveralFilesShowsAndUsesTheNewestAndDeletesNone)
@@ -536,7 +536,7 @@ TEST_F (SlotFixture, ASlotWithSeveralFilesShowsAndUsesTheNewestAndDeletesNone)
 
         typeName (row (4), "Renamed");
         EXPECT_EQ (labelOf (4), "Renamed");
-        EXPECT_EQ (slotFiles (5), juce::StringArray (older, juce::String ("TL5presetRenamed.bin"))) << newest;
+        EXPECT_EQ (slotFiles (5), older + ", TL5presetRenamed.bin") << newest;
         EXPECT_EQ (contentOf (file (older)), olderBytes) << newest;
 
         // The renamed file keeps its time, so it stays the slot's.
@@ -575,7 +575,7 @@ TEST_F (SlotFixture, TheRowShowsExactlyTheNameBetweenThePrefixAndTheFinalBin)
     {
         typeName (row (0), c.typed);
         EXPECT_EQ (labelOf (0), c.shown) << c.typed;
-        EXPECT_EQ (slotFiles (1), juce::StringArray ("TL1preset" + juce::String (c.shown) + ".bin")) << c.typed;
+        EXPECT_EQ (slotFiles (1), "TL1preset" + juce::String (c.shown) + ".bin") << c.typed;
     }
 }
 
@@ -607,7 +607,7 @@ TEST_F (SlotFixture, AFailedSaveSaysSoInTheLabelUntilTheNextAction)
     EXPECT_EQ (findLabel (row (0))->getCurrentTextEditor()->getText(), "User 1");
     findLabel (row (0))->hideEditor (false);
     EXPECT_EQ (labelOf (0), "User 1");
-    EXPECT_EQ (slotFiles (1), juce::StringArray ("TL1presetUser 1.bin"));
+    EXPECT_EQ (slotFiles (1), "TL1presetUser 1.bin");
 
     // A save that works shows the name again.
     {
