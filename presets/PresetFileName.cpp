@@ -25,6 +25,15 @@ namespace tavro
 
             return s;
         }
+
+        // A name ending in a dot would make "..bin": no dot or blank ends a name.
+        juce::String withoutTrailingDots (juce::String s)
+        {
+            while (s.endsWithChar ('.') || s.endsWithChar (' '))
+                s = s.dropLastCharacters (1).trimEnd();
+
+            return s;
+        }
     } // namespace
 
     juce::String PresetFileName::prefix (int slot)
@@ -44,7 +53,8 @@ namespace tavro
 
     juce::String PresetFileName::displayName (int slot, const juce::String& fileName)
     {
-        return fileName.replace (prefix (slot), {}).replace (".bin", {});
+        auto name = fileName.startsWithIgnoreCase (prefix (slot)) ? fileName.substring (prefix (slot).length()) : fileName;
+        return name.endsWith (".bin") ? name.dropLastCharacters (4) : name;
     }
 
     std::optional<juce::String> PresetFileName::makeSafe (const juce::String& typed)
@@ -77,7 +87,7 @@ namespace tavro
         while (name.getNumBytesAsUTF8() > maxNameBytes)
             name = name.dropLastCharacters (1);
 
-        name = name.trimEnd();
+        name = withoutTrailingDots (name);
 
         if (name.isEmpty())
             return std::nullopt;

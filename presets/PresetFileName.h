@@ -23,13 +23,14 @@ namespace tavro
         /** The name a new slot gets: "User " + slot. */
         static juce::String defaultName (int slot);
 
-        /** The name a row shows for a file of the slot: the file name without any "TL" + slot +
-            "preset" and without any ".bin". */
+        /** The name a row shows for a file of the slot: exactly the part of the file name
+            between the slot's prefix and its final ".bin" (all after the prefix where the name
+            does not end in ".bin"). */
         static juce::String displayName (int slot, const juce::String& fileName);
 
         /** A typed name made fit for a file name: control characters dropped, folder separators
-            turned into "-", runs of dots made one dot, leading dots and outer blanks removed,
-            at most `maxNameLength` characters. Nothing when no name is left. */
+            turned into "-", runs of dots made one dot, leading and trailing dots and outer blanks
+            removed, at most `maxNameLength` characters. Nothing when no name is left. */
         static std::optional<juce::String> makeSafe (const juce::String& typed);
     };
 } // namespace tavro

@@ -88,13 +88,14 @@ namespace tavro
 
         /** Opens a new hidden file in the folder for writing. Its name starts with a dot, so
             no slot ever takes it for its own. */
-        int openTemporary (const juce::File& folder, juce::File& temporary)
+        int openTemporary (const juce::File& folder, juce::File& temporary, const char* purpose = "save")
         {
             auto& random = juce::Random::getSystemRandom();
 
             for (int attempt = 0; attempt < 100; ++attempt)
             {
-                temporary = folder.getChildFile (".tavro-save-" + juce::String::toHexString (random.nextInt64()) + ".tmp");
+                temporary = folder.getChildFile (juce::String (".tavro-") + purpose + "-"
+                                                 + juce::String::toHexString (random.nextInt64()) + ".tmp");
                 const int fd = ::open (temporary.getFullPathName().toRawUTF8(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 
@@ -103,6 +104,33 @@ namespace tavro
             }
 
             return -1;
+        }
+
+        bool canCreateFilesIn (const juce::File& folder)
+        {
+            juce::File probe;
+            const int fd = openTemporary (folder, probe, "probe");
+
+            if (fd < 0)
+                return false;
+
+            ::close (fd);
+            ::unlink (probe.getFullPathName().toRawUTF8());
+            return true;
+        }
+
+        const timespec& modificationTime (const struct stat& info)
+        {
+           #if defined(__APPLE__)
+            return info.st_mtimespec;
+           #else
+            return info.st_mtim;
+           #endif
+        }
+
+        bool isNewer (const timespec& a, const timespec& b)
+        {
+            return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
         }
     } // namespace
 
@@ -121,13 +149,13 @@ namespace tavro
 
     bool UserPresetFolder::prepare() const
     {
-        if (folder == juce::File() || ! folder.hasWriteAccess())
+        if (folder == juce::File())
             return false;
 
         if (! folder.isDirectory())
             folder.createDirectory();
 
-        return folder.isDirectory() && folder.hasWriteAccess();
+        return folder.isDirectory() && canCreateFilesIn (folder);
     }
 
     bool UserPresetFolder::contains (const juce::File& file) const
@@ -138,11 +166,32 @@ namespace tavro
 
     juce::File UserPresetFolder::findSlotFile (int slot) const
     {
+        // A slot may hold several files (an older copy, a file copied in); none is ever
+        // deleted for it. The newest is the slot's: a save makes its file newer still and a
+        // rename keeps the time, so the slot goes on using the file it showed.
+        juce::File chosen;
+        timespec chosenTime {};
+
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, PresetFileName::prefix (slot) + "*",
                                                                  juce::File::findFiles))
-            return entry.getFile();
+        {
+            const auto file = entry.getFile();
+            struct stat info;
 
-        return {};
+            if (! lstatPath (file, info))
+                continue;
+
+            const auto& time = modificationTime (info);
+
+            if (chosen == juce::File() || isNewer (time, chosenTime)
+                || (! isNewer (chosenTime, time) && file.getFileName().compare (chosen.getFileName()) < 0))
+            {
+                chosen = file;
+                chosenTime = time;
+            }
+        }
+
+        return chosen;
     }
 
     juce::File UserPresetFolder::slotFile (int slot) const

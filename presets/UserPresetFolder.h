@@ -21,19 +21,23 @@ namespace tavro
 
         const juce::File& getFolder() const noexcept { return folder; }
 
-        /** Creates the folder when it is missing. False when it cannot be written to, in
-            which case nothing else here should be asked to write. */
+        /** Creates the folder when it is missing. False when no file can be made in it (tried
+            with a hidden file made and removed again, since root passes every permission
+            check, also on a read-only file system), in which case nothing else here should be
+            asked to write. */
         bool prepare() const;
 
         /** True for a file directly inside the folder. */
         bool contains (const juce::File& file) const;
 
-        /** The slot's file: the first file named "TL" + slot + "preset*" in directory order, or
-            else a new empty "TL" + slot + "presetUser " + slot + ".bin". An empty File when
-            there is neither. */
+        /** The slot's file as findSlotFile finds it, or else a new empty "TL" + slot +
+            "presetUser " + slot + ".bin". An empty File when there is neither. */
         juce::File slotFile (int slot) const;
 
-        /** The first file of the slot in directory order; an empty File when there is none. */
+        /** The slot's file on disk now: of the files named "TL" + slot + "preset*", the one with
+            the newest modification time, the first by name among equally new ones. The same in
+            every window whatever order the folder lists them in; an empty File when there is
+            none. */
         juce::File findSlotFile (int slot) const;
 
         /** Where the slot's preset named `safeName` lives (a name from

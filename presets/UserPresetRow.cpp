@@ -13,7 +13,7 @@ UserPresetRow::UserPresetRow (VEXDrumAudioProcessor& p, int row)
     addAndMakeVisible (saveButton);
 
     editButton.setButtonText ("E");
-    editButton.onClick = [this] { nameLabel.showEditor(); };
+    editButton.onClick = [this] { edit(); };
     editButton.setLookAndFeel (&editLookAndFeel);
     addAndMakeVisible (editButton);
 
@@ -46,13 +46,18 @@ void UserPresetRow::lookUpSlotFile()
     presetFile = folder.slotFile (slot());
 
     if (presetFile == juce::File())
+    {
         showUnavailable();
-    else
-        showFileName();
+        return;
+    }
+
+    available = true;
+    showSlotOnDisk();
 }
 
 void UserPresetRow::showUnavailable()
 {
+    available = false;
     presetFile = juce::File();
     nameLabel.setText (unavailableText(), juce::dontSendNotification);
 
@@ -62,9 +67,13 @@ void UserPresetRow::showUnavailable()
     setAlpha (0.45f);
 }
 
-void UserPresetRow::showFileName()
+void UserPresetRow::showSlotOnDisk()
 {
-    nameLabel.setText (PresetFileName::displayName (slot(), presetFile.getFileName()), juce::dontSendNotification);
+    // A slot whose file went meanwhile shows the name a save would now give it.
+    presetFile = folder.findSlotFile (slot());
+    const auto name = presetFile == juce::File() ? PresetFileName::defaultName (slot())
+                                                 : PresetFileName::displayName (slot(), presetFile.getFileName());
+    nameLabel.setText (name, juce::dontSendNotification);
 }
 
 void UserPresetRow::paint (juce::Graphics&)
@@ -84,21 +93,49 @@ void UserPresetRow::resized()
 
 void UserPresetRow::load()
 {
+    if (! available)
+        return;
+
     // An empty, missing, oversized or unreadable file is no preset: the state stays as it is.
+    const auto file = folder.findSlotFile (slot());
     juce::MemoryBlock data;
 
-    if (presetFile != juce::File() && folder.read (presetFile, data))
+    if (file != juce::File() && folder.read (file, data))
         processor.setStateInformation (data.getData(), (int) data.getSize());
+
+    showSlotOnDisk();
 }
 
 void UserPresetRow::save()
 {
-    if (presetFile == juce::File())
+    if (! available)
         return;
+
+    // Into the slot's file as it is named now; a slot whose file went gets a new one under
+    // the default name, as a newly shown slot does.
+    auto file = folder.findSlotFile (slot());
+
+    if (file == juce::File())
+        file = folder.fileFor (slot(), PresetFileName::defaultName (slot()));
 
     juce::MemoryBlock data;
     processor.getStateInformation (data);
-    folder.write (presetFile, data);
+    const bool saved = folder.write (file, data);
+
+    showSlotOnDisk();
+
+    if (! saved)
+        nameLabel.setText (saveFailedText(), juce::dontSendNotification);
+}
+
+void UserPresetRow::edit()
+{
+    if (! available)
+        return;
+
+    // The editor starts from the name on disk, not from an old one or a message.
+    showSlotOnDisk();
+    nameLabel.showEditor();
 }
 
 void UserPresetRow::labelTextChanged (juce::Label* label)
@@ -115,20 +152,19 @@ void UserPresetRow::labelTextChanged (juce::Label* label)
 
 void UserPresetRow::renameTo (const juce::String& typed)
 {
-    if (presetFile == juce::File())
+    if (! available)
         return;
 
     // The row always shows the name of the file on disk: a refused or failed rename puts
     // the old name back.
-    if (const auto safe = PresetFileName::makeSafe (typed))
-    {
-        const auto target = folder.fileFor (slot(), *safe);
+    const auto file = folder.findSlotFile (slot());
+    const auto safe = PresetFileName::makeSafe (typed);
 
-        if (target != juce::File() && (target == presetFile || folder.rename (presetFile, target)))
-            presetFile = target;
-    }
+    if (file != juce::File() && safe.has_value())
+        if (const auto target = folder.fileFor (slot(), *safe); target != juce::File() && target != file)
+            folder.rename (file, target);
 
-    showFileName();
+    showSlotOnDisk();
 }
 
 void UserPresetRow::editorShown (juce::Label*, juce::TextEditor&)

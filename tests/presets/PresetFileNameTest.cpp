@@ -16,9 +16,29 @@ TEST (PresetFileName, KeepsTheFormatUsersFilesDependOn)
 
     EXPECT_EQ (PresetFileName::displayName (5, "TL5presetKick.bin"), "Kick");
     EXPECT_EQ (PresetFileName::displayName (5, "TL5presetUser 5.bin"), "User 5");
-    // Every occurrence goes, case-sensitively.
-    EXPECT_EQ (PresetFileName::displayName (5, "TL5presetA.binB.bin"), "AB");
-    EXPECT_EQ (PresetFileName::displayName (5, "TL5presetKick.BIN"), "Kick.BIN");
+}
+
+TEST (PresetFileName, ShowsExactlyThePartBetweenThePrefixAndTheFinalBin)
+{
+    const struct
+    {
+        int slot;
+        const char* file;
+        const char* shown;
+    } cases[] {
+        { 5, "TL5presetA.binB.bin", "A.binB" },
+        { 5, "TL5presetx.bin.bin", "x.bin" },
+        { 1, "TL1presetTL1presetA.bin", "TL1presetA" },
+        { 1, "TL1presetA TL1preset.bin", "A TL1preset" },
+        { 5, "TL5preseta.bin.b.bin", "a.bin.b" },
+        { 5, "TL5presetKick.BIN", "Kick.BIN" }, // ".bin" is matched case-sensitively
+        { 5, "TL5presetKick", "Kick" },         // a file copied in without the extension
+        { 5, "TL5preset.bin", "" },
+        { 12, "TL12presetX.bin", "X" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetFileName::displayName (c.slot, c.file), c.shown) << c.file;
 }
 
 TEST (PresetFileName, MakesTypedNamesSafe)
@@ -39,6 +59,13 @@ TEST (PresetFileName, MakesTypedNamesSafe)
         { ".hidden", "hidden" },
         { " . .x", "x" },
         { "Kick..v2", "Kick.v2" },
+        { "v1.", "v1" },
+        { "Kick.", "Kick" },
+        { "Kick...", "Kick" },
+        { "Kick. . ", "Kick" },
+        { ".Kick.", "Kick" },
+        { "a.bin.b", "a.bin.b" },
+        { "x.bin", "x.bin" },
         { "v1.2 final", "v1.2 final" },
         { "tab\there", "tabhere" },
         { "new\nline", "newline" },
@@ -65,8 +92,9 @@ TEST (PresetFileName, LimitsNamesTo64CharactersAndTheFileNameTo255Bytes)
     EXPECT_EQ (PresetFileName::makeSafe (longName)->length(), 64);
     EXPECT_EQ (*PresetFileName::makeSafe (longName), longName.substring (0, 64));
 
-    // A cut that leaves a blank at the end drops it.
+    // A cut that leaves a blank or a dot at the end drops it.
     EXPECT_EQ (*PresetFileName::makeSafe (juce::String::repeatedString ("x", 63) + "  y"), juce::String::repeatedString ("x", 63));
+    EXPECT_EQ (*PresetFileName::makeSafe (juce::String::repeatedString ("x", 63) + ".y"), juce::String::repeatedString ("x", 63));
 
     // 64 characters of four UTF-8 bytes each would not fit a file name.
     const auto wide = juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) 0x1f941), 64);
@@ -76,7 +104,7 @@ TEST (PresetFileName, LimitsNamesTo64CharactersAndTheFileNameTo255Bytes)
     EXPECT_GT (safe->length(), 50);
 }
 
-TEST (PresetFileName, SafeNamesHaveNoSeparatorsDotDotsOrLeadingDots)
+TEST (PresetFileName, SafeNamesHaveNoSeparatorsDotDotsOrOuterDots)
 {
     juce::Random random (1234);
 
@@ -96,6 +124,7 @@ TEST (PresetFileName, SafeNamesHaveNoSeparatorsDotDotsOrLeadingDots)
             EXPECT_FALSE (safe->containsAnyOf ("/\\:")) << typed;
             EXPECT_FALSE (safe->contains ("..")) << typed;
             EXPECT_FALSE (safe->startsWithChar ('.')) << typed;
+            EXPECT_FALSE (safe->endsWithChar ('.')) << typed;
             EXPECT_EQ (*safe, safe->trim()) << typed;
             EXPECT_TRUE (safe->isNotEmpty());
 

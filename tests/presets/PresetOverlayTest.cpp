@@ -293,12 +293,13 @@ TEST_F (OverlayFixture, WritesSnapshotsOfEachTab)
                 { 1069, 802, "user", "" },
                 { 821, 616, "user", "" },
                 { 1706, 1279, "factory", "" },
+                { 1069, 802, "user", "_save_failed" },
                 { 1069, 802, "user", "_unavailable" } };
 
     for (const auto& shot : shots)
     {
         // The last picture: a folder that cannot be used.
-        if (juce::String (shot.suffix).isNotEmpty())
+        if (juce::String (shot.suffix) == "_unavailable")
         {
             ASSERT_TRUE (home.presetFolder().deleteRecursively());
             ASSERT_TRUE (home.presetFolder().replaceWithText ("in the way"));
@@ -308,6 +309,18 @@ TEST_F (OverlayFixture, WritesSnapshotsOfEachTab)
         click (editor.presetsButton);
         settle (editor);
         click (tab (editor.presetManager, shot.tabName));
+
+        // A save of "Broken Beat" that did not fit on the disk.
+        if (juce::String (shot.suffix) == "_save_failed")
+        {
+            auto* row = listOf (editor.presetManager).getComponentForRowNumber (1);
+            ASSERT_NE (row, nullptr);
+            {
+                ScopedFileSizeLimit fullDisk (1000);
+                click (*findButton (*row, "S"));
+            }
+            EXPECT_EQ (findLabel (*row)->getText(), UserPresetRow::saveFailedText());
+        }
 
         const auto image = snapshot (editor);
         const auto file = folder.getChildFile (juce::String ("overlay_") + shot.tabName + "_" + juce::String (shot.w) + "x"

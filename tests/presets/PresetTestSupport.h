@@ -229,6 +229,36 @@ namespace tavro::PresetTesting
     }
 
     //==============================================================================
+    /** What a child test process printed and how it ended. */
+    struct ChildRun
+    {
+        bool started = false;
+        bool finished = false;
+        juce::uint32 exitCode = 0;
+        juce::String output;
+    };
+
+    /** Runs `command` with `variable` set to `value` in its environment, and waits up to a
+        minute for it. */
+    inline ChildRun runChild (const juce::StringArray& command, const char* variable, const juce::String& value)
+    {
+        ChildRun run;
+        ::setenv (variable, value.toRawUTF8(), 1);
+        juce::ChildProcess child;
+        run.started = child.start (command);
+        ::unsetenv (variable);
+
+        if (run.started)
+        {
+            run.output = child.readAllProcessOutput();
+            run.finished = child.waitForProcessToFinish (60000);
+            run.exitCode = child.getExitCode();
+        }
+
+        return run;
+    }
+
+    //==============================================================================
     /** A list of the given height showing a model, as the overlay holds it (row height 34,
         502 wide). */
     struct ListOf

@@ -98,9 +98,11 @@ TEST_F (ChildFixture, FolderTurnsReadOnlyWhileShown)
     processor->setCurrentProgram (3);
     ASSERT_NE (stateOf (*processor), saved);
 
-    // The save cannot write its temporary file: the preset stays as it was.
+    // The save cannot write its temporary file: the preset stays as it was, and the row
+    // says so.
     click (*findButton (slotOne, "S"));
     EXPECT_EQ (contentOf (file), saved);
+    EXPECT_EQ (findLabel (slotOne)->getText(), UserPresetRow::saveFailedText());
 
     // The rename cannot move the file: the row keeps its name.
     typeName (slotOne, "Renamed");

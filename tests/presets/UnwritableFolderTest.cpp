@@ -14,7 +14,7 @@ namespace
     constexpr int nobody = 65534;
 
     /** Runs one check of the child executable with HOME at `childHome`. */
-    void runChild (const juce::File& childHome, const juce::String& check)
+    void runUnprivileged (const juce::File& childHome, const juce::String& check)
     {
         juce::StringArray command;
 
@@ -24,17 +24,12 @@ namespace
         command.add (TAVRO_PRESETS_CHILD_CHECKS);
         command.add ("--gtest_filter=ChildFixture." + check);
 
-        ::setenv ("TAVRO_PRESETS_CHILD_HOME", childHome.getFullPathName().toRawUTF8(), 1);
-        juce::ChildProcess child;
-        const bool started = child.start (command);
-        ::unsetenv ("TAVRO_PRESETS_CHILD_HOME");
-        ASSERT_TRUE (started) << command.joinIntoString (" ");
-
-        const auto output = child.readAllProcessOutput();
-        EXPECT_TRUE (child.waitForProcessToFinish (60000));
-        EXPECT_EQ (child.getExitCode(), 0u) << output;
-        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
-        EXPECT_FALSE (output.contains ("SKIPPED")) << output;
+        const auto run = runChild (command, "TAVRO_PRESETS_CHILD_HOME", childHome.getFullPathName());
+        ASSERT_TRUE (run.started) << command.joinIntoString (" ");
+        EXPECT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 0u) << run.output;
+        EXPECT_TRUE (run.output.contains ("[  PASSED  ] 1 test")) << run.output;
+        EXPECT_FALSE (run.output.contains ("SKIPPED")) << run.output;
     }
 
     /** A temporary folder the unprivileged child can enter but not write. */
@@ -70,7 +65,7 @@ namespace
 TEST_F (UnwritableFixture, ADocumentsFolderThatCannotBeWrittenShowsSlotsUnavailable)
 {
     const auto home = makeHome ("readonly-home", 0555);
-    runChild (home, "DocumentsFolderNotWritable");
+    runUnprivileged (home, "DocumentsFolderNotWritable");
 
     EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
@@ -83,7 +78,7 @@ TEST_F (UnwritableFixture, APresetFolderThatCannotBeWrittenKeepsItsPresets)
     ASSERT_TRUE (folder.getChildFile ("TL1presetKick.bin").replaceWithText ("kick"));
     ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
 
-    runChild (home, "PresetFolderNotWritable");
+    runUnprivileged (home, "PresetFolderNotWritable");
 
     makeWritable (temp.getRoot());
     EXPECT_EQ (folder.getChildFile ("TL1presetKick.bin").loadFileAsString(), "kick");
@@ -92,10 +87,10 @@ TEST_F (UnwritableFixture, APresetFolderThatCannotBeWrittenKeepsItsPresets)
 
 TEST_F (UnwritableFixture, AFolderThatTurnsReadOnlyKeepsThePreviousPreset)
 {
-    runChild (makeOwnHome(), "FolderTurnsReadOnlyWhileShown");
+    runUnprivileged (makeOwnHome(), "FolderTurnsReadOnlyWhileShown");
 }
 
 TEST_F (UnwritableFixture, AReadOnlyPresetFileIsNotReplaced)
 {
-    runChild (makeOwnHome(), "AReadOnlyPresetFileIsNotReplaced");
+    runUnprivileged (makeOwnHome(), "AReadOnlyPresetFileIsNotReplaced");
 }

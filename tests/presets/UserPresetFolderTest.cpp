@@ -4,6 +4,7 @@
 #include "PresetTestSupport.h"
 #include "presets/UserPresetFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,12 @@ namespace
         return block;
     }
 
+    void setTime (const juce::File& f, timespec time)
+    {
+        const timespec times[2] { time, time };
+        ASSERT_EQ (::utimensat (AT_FDCWD, f.getFullPathName().toRawUTF8(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
     struct FolderFixture : public ::testing::Test
     {
         FolderFixture() { EXPECT_TRUE (folder.prepare()); }
@@ -49,6 +56,7 @@ TEST (UserPresetFolderLocation, IsThePresetFolderUnderTheDocumentsFolder)
     EXPECT_FALSE (home.documents().exists());
     EXPECT_TRUE (UserPresetFolder().prepare());
     EXPECT_TRUE (home.presetFolder().isDirectory());
+    EXPECT_EQ (home.presetFolderEntries(), 0) << "trying whether a file can be made leaves nothing behind";
 }
 
 TEST (UserPresetFolderLocation, AFileInThePlaceOfTheFolderMakesItUnusable)
@@ -79,19 +87,49 @@ TEST_F (FolderFixture, FindsTheSlotsFileOrCreatesAnEmptyOne)
     EXPECT_EQ (file ("TL5presetKick.bin").loadFileAsString(), "kick");
 }
 
-TEST_F (FolderFixture, ASlotWithTwoFilesTakesTheFirstTheFolderLists)
+TEST_F (FolderFixture, ASlotWithSeveralFilesTakesTheNewestThenTheFirstByNameAndDeletesNone)
 {
-    ASSERT_TRUE (file ("TL5presetA.bin").replaceWithText ("a"));
-    ASSERT_TRUE (file ("TL5presetB.bin").replaceWithText ("b"));
-
-    juce::File first;
-    for (const auto& entry : juce::RangedDirectoryIterator (home.presetFolder(), false, "TL5preset*"))
+    // Modification times in seconds (and nanoseconds) for TL5presetA.bin, TL5presetB.bin and
+    // TL5presetC.bin; each row is tried with the times swapped round, so the choice cannot
+    // come from the order the folder happens to list them in.
+    const struct
     {
-        first = entry.getFile();
-        break;
+        timespec a, b, c;
+        const char* chosen;
+    } cases[] {
+        { { 100, 0 }, { 200, 0 }, { 150, 0 }, "TL5presetB.bin" },
+        { { 200, 0 }, { 100, 0 }, { 150, 0 }, "TL5presetA.bin" },
+        { { 100, 0 }, { 100, 0 }, { 300, 0 }, "TL5presetC.bin" },
+        { { 100, 1 }, { 100, 0 }, { 100, 0 }, "TL5presetA.bin" },
+        { { 100, 0 }, { 100, 1 }, { 100, 0 }, "TL5presetB.bin" },
+        { { 100, 0 }, { 100, 0 }, { 100, 0 }, "TL5presetA.bin" }, // equally new: the first name
+        { { 300, 0 }, { 300, 0 }, { 300, 0 }, "TL5presetA.bin" },
+    };
+
+    for (const char* name : { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" })
+        ASSERT_TRUE (file (name).replaceWithText (name));
+
+    // Newer files of other slots, and a newer folder of this one, are not slot 5's.
+    ASSERT_TRUE (file ("TL51presetX.bin").replaceWithText ("x"));
+    ASSERT_TRUE (file ("TL5presetDir").createDirectory());
+    setTime (file ("TL51presetX.bin"), { 1000, 0 });
+    setTime (file ("TL5presetDir"), { 1000, 0 });
+
+    for (const auto& c : cases)
+    {
+        setTime (file ("TL5presetA.bin"), c.a);
+        setTime (file ("TL5presetB.bin"), c.b);
+        setTime (file ("TL5presetC.bin"), c.c);
+
+        EXPECT_EQ (folder.findSlotFile (5), file (c.chosen)) << c.a.tv_sec << " " << c.b.tv_sec << " " << c.c.tv_sec;
+        EXPECT_EQ (folder.slotFile (5), file (c.chosen));
     }
 
-    EXPECT_EQ (folder.slotFile (5), first);
+    EXPECT_EQ (home.presetFileNames().joinIntoString (", "),
+               "TL5presetA.bin, TL5presetB.bin, TL5presetC.bin, TL5presetDir, TL51presetX.bin");
+
+    for (const char* name : { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" })
+        EXPECT_EQ (file (name).loadFileAsString(), name);
 }
 
 TEST_F (FolderFixture, WritesExactlyTheBytesAndReadsThemBack)

@@ -47,6 +47,24 @@ namespace
             ASSERT_TRUE (written) << name;
         }
 
+        /** Sets a file's modification time an hour back, so another file of its slot is newer. */
+        static void makeOlder (const juce::File& f)
+        {
+            ASSERT_TRUE (f.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+        }
+
+        /** The names of the slot's files on disk, sorted and joined by ", ". */
+        juce::String slotFiles (int slot) const
+        {
+            juce::StringArray names;
+
+            for (const auto& name : home.presetFileNames())
+                if (name.startsWith (tavro::PresetFileName::prefix (slot)))
+                    names.add (name);
+
+            return names.joinIntoString (", ");
+        }
+
         /** Moves the processor to another state, so a load has something to change. */
         void changeState() { processor->setCurrentProgram (3); }
 
@@ -259,8 +277,10 @@ TEST_F (SlotFixture, RenamingOntoAnExistingFileIsRefused)
     EXPECT_EQ (contentOf (file ("TL5presetKick.bin")), juce::MemoryBlock ("kick", 4));
     EXPECT_EQ (contentOf (file ("TL5presetSnare.bin")), juce::MemoryBlock ("snare", 5));
 
-    // Clearing the name onto an existing "User 5" is refused the same way.
+    // Clearing the name onto an existing "User 5" is refused the same way. (Planted older,
+    // so it does not become the slot's file.)
     plant ("TL5presetUser 5.bin", juce::MemoryBlock ("user", 4));
+    makeOlder (file ("TL5presetUser 5.bin"));
     typeName (row (4), "");
     EXPECT_EQ (labelOf (4), shown);
     EXPECT_EQ (contentOf (file ("TL5presetUser 5.bin")), juce::MemoryBlock ("user", 4));
@@ -430,4 +450,172 @@ TEST_F (SlotFixture, InAShortListTheRowBeingEditedStaysInView)
     EXPECT_LE (viewport->getViewPositionY(), 20 * rowHeight);
     EXPECT_GE (viewport->getViewPositionY() + viewport->getHeight(), 21 * rowHeight);
     findLabel (r)->hideEditor (true);
+}
+
+TEST_F (SlotFixture, TwoWindowsOnOneSlotActOnItsOneFileAndShowItsName)
+{
+    // Window A is the fixture's list; window B is another instance's, already showing slot 1
+    // as "User 1" when A renames it.
+    show();
+    auto processorB = makeProcessor();
+    processorB->setCurrentProgram (20);
+    UserPresetListModel modelB { *processorB };
+    ListOf windowB (modelB, 16 * rowHeight);
+    auto& rowB = *windowB.row (0);
+    const auto labelB = [&rowB] { return findLabel (rowB)->getText(); };
+    ASSERT_EQ (labelB(), "User 1");
+
+    typeName (row (0), "Kick");
+    ASSERT_EQ (labelOf (0), "Kick");
+
+    // B saves into the slot's file as it is named now, and shows that name.
+    click (*findButton (rowB, "S"));
+    EXPECT_EQ (slotFiles (1), "TL1presetKick.bin");
+    EXPECT_EQ (contentOf (file ("TL1presetKick.bin")), stateOf (*processorB));
+    EXPECT_EQ (labelB(), "Kick");
+
+    // A new window shows the one file; A loads what B saved.
+    {
+        UserPresetListModel modelC { *processor };
+        ListOf windowC (modelC, 4 * rowHeight);
+        EXPECT_EQ (findLabel (*windowC.row (0))->getText(), "Kick");
+    }
+
+    clickOn (0, "L");
+    EXPECT_EQ (stateOf (*processor), stateOf (*processorB));
+
+    // B renames the slot while A still shows "Kick": A's rename moves B's file, and B's
+    // load reads it under its new name.
+    typeName (rowB, "Snare");
+    ASSERT_EQ (slotFiles (1), "TL1presetSnare.bin");
+    ASSERT_EQ (labelOf (0), "Kick");
+
+    typeName (row (0), "Clap");
+    EXPECT_EQ (slotFiles (1), "TL1presetClap.bin");
+    EXPECT_EQ (labelOf (0), "Clap");
+
+    changeState();
+    clickOn (0, "S");
+    click (*findButton (rowB, "L"));
+    EXPECT_EQ (labelB(), "Clap");
+    EXPECT_EQ (stateOf (*processorB), stateOf (*processor));
+    EXPECT_EQ (slotFiles (1), "TL1presetClap.bin");
+
+    // The rename editor opens on the name on disk, not on the one the row showed before.
+    typeName (row (0), "Kick");
+    click (*findButton (rowB, "E"));
+    EXPECT_EQ (findLabel (rowB)->getCurrentTextEditor()->getText(), "Kick");
+    findLabel (rowB)->hideEditor (true);
+    EXPECT_EQ (slotFiles (1), "TL1presetKick.bin");
+}
+
+TEST_F (SlotFixture, ASlotWithSeveralFilesShowsAndUsesTheNewestAndDeletesNone)
+{
+    // Each of the two files is the newer one in turn, so the choice cannot come from the
+    // order the folder lists them in.
+    for (const char* newest : { "TL5presetA.bin", "TL5presetB.bin" })
+    {
+        const juce::String older = juce::String (newest) == "TL5presetA.bin" ? "TL5presetB.bin" : "TL5presetA.bin";
+        plant ("TL5presetA.bin", juce::MemoryBlock ("a", 1));
+        plant ("TL5presetB.bin", juce::MemoryBlock ("b", 1));
+        makeOlder (file (older));
+        const auto olderBytes = contentOf (file (older));
+        show();
+
+        const auto shown = tavro::PresetFileName::displayName (5, newest);
+        EXPECT_EQ (labelOf (4), shown) << newest;
+
+        changeState();
+        clickOn (4, "S");
+        EXPECT_EQ (contentOf (file (newest)), stateOf (*processor)) << newest;
+        EXPECT_EQ (labelOf (4), shown);
+
+        processor->setCurrentProgram (5);
+        clickOn (4, "L");
+        EXPECT_EQ (contentOf (file (newest)), stateOf (*processor)) << newest;
+
+        typeName (row (4), "Renamed");
+        EXPECT_EQ (labelOf (4), "Renamed");
+        EXPECT_EQ (slotFiles (5), older + ", TL5presetRenamed.bin") << newest;
+        EXPECT_EQ (contentOf (file (older)), olderBytes) << newest;
+
+        // The renamed file keeps its time, so it stays the slot's.
+        clickOn (4, "L");
+        EXPECT_EQ (labelOf (4), "Renamed");
+
+        list.reset();
+        ASSERT_TRUE (file ("TL5presetRenamed.bin").deleteFile());
+    }
+}
+
+TEST_F (SlotFixture, TheRowShowsExactlyTheNameBetweenThePrefixAndTheFinalBin)
+{
+    plant ("TL2presetA.binB.bin", {});
+    plant ("TL3presetKick.BIN", {});
+    show();
+    EXPECT_EQ (labelOf (1), "A.binB");
+    EXPECT_EQ (labelOf (2), "Kick.BIN");
+
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] {
+        { "x.bin", "x.bin" },
+        { "TL1presetA", "TL1presetA" },
+        { "a.bin.b", "a.bin.b" },
+        { "A.binB", "A.binB" },
+        { "v1.", "v1" },
+        { "Kick.", "Kick" },
+        { "Kick. .", "Kick" },
+        { "Kick.bin.", "Kick.bin" },
+    };
+
+    for (const auto& c : cases)
+    {
+        typeName (row (0), c.typed);
+        EXPECT_EQ (labelOf (0), c.shown) << c.typed;
+        EXPECT_EQ (slotFiles (1), "TL1preset" + juce::String (c.shown) + ".bin") << c.typed;
+    }
+}
+
+TEST_F (SlotFixture, AFailedSaveSaysSoInTheLabelUntilTheNextAction)
+{
+    plant ("TL5presetKick.bin", juce::MemoryBlock ("kick", 4));
+    show();
+    const auto failed = UserPresetRow::saveFailedText();
+
+    {
+        ScopedFileSizeLimit fullDisk (1000);
+        clickOn (0, "S");
+        clickOn (4, "S");
+    }
+
+    // A new slot stays an empty file, a kept preset stays as it was; both rows say so.
+    EXPECT_EQ (labelOf (0), failed);
+    EXPECT_EQ (file ("TL1presetUser 1.bin").getSize(), 0);
+    EXPECT_EQ (labelOf (4), failed);
+    EXPECT_EQ (contentOf (file ("TL5presetKick.bin")), juce::MemoryBlock ("kick", 4));
+    EXPECT_EQ (home.temporaryLeftovers(), 0);
+
+    // The next load shows the name again; the rename editor opens on the name, not on the
+    // message, and closing it unchanged moves nothing.
+    clickOn (4, "L");
+    EXPECT_EQ (labelOf (4), "Kick");
+
+    click (*findButton (row (0), "E"));
+    EXPECT_EQ (findLabel (row (0))->getCurrentTextEditor()->getText(), "User 1");
+    findLabel (row (0))->hideEditor (false);
+    EXPECT_EQ (labelOf (0), "User 1");
+    EXPECT_EQ (slotFiles (1), "TL1presetUser 1.bin");
+
+    // A save that works shows the name again.
+    {
+        ScopedFileSizeLimit fullDisk (1000);
+        clickOn (0, "S");
+    }
+    EXPECT_EQ (labelOf (0), failed);
+    clickOn (0, "S");
+    EXPECT_EQ (labelOf (0), "User 1");
+    EXPECT_EQ (contentOf (file ("TL1presetUser 1.bin")), stateOf (*processor));
 }
