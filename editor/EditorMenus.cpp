@@ -5,6 +5,11 @@
 // Paste is offered. Their actions run after the menu has closed, posted to the message
 // loop; by then the window may have been closed, so each action holds the window by a safe
 // pointer and does nothing once it is gone.
+//
+// An action that reads the active pattern and then writes the live tracks into it, or the
+// store into the live tracks, holds off the audio thread's pattern switch meanwhile: the
+// switch marks its new pattern active before that pattern's values are live, and a write in
+// between would put the pattern being left into the one being entered.
 
 #include "editor/PluginEditor.h"
 
@@ -86,6 +91,8 @@ void VEXDrumAudioProcessorEditor::voicePopupCopyCallback (int voice)
 
 void VEXDrumAudioProcessorEditor::trackPopupCopyCallback (int track)
 {
+    auto hold = audioProcessor.holdPatternSwitch();
+
     const int active = audioProcessor.activePattern.load();
     if (! isPattern (active))
         return;
@@ -93,12 +100,14 @@ void VEXDrumAudioProcessorEditor::trackPopupCopyCallback (int track)
     const tavro::StoreAccess store (audioProcessor);
     store.storeLiveTracks (active);
     audioProcessor.trackClipboard = store.makeTrackClipboard (active, track);
+    hold.unlock();
 
     refillMenusAfterCopy (MenuKind::track, track);
 }
 
 void VEXDrumAudioProcessorEditor::patternPopupCopyCallback (int pattern)
 {
+    auto hold = audioProcessor.holdPatternSwitch();
     const tavro::StoreAccess store (audioProcessor);
 
     // Only the active pattern's masks, speeds and lengths live elsewhere while it plays.
@@ -106,6 +115,7 @@ void VEXDrumAudioProcessorEditor::patternPopupCopyCallback (int pattern)
         store.storeLiveTracks (pattern);
 
     audioProcessor.patternClipboard = store.makePatternClipboard (pattern);
+    hold.unlock();
 
     refillMenusAfterCopy (MenuKind::pattern, pattern);
 }
@@ -123,12 +133,16 @@ void VEXDrumAudioProcessorEditor::clearVoice (int voice)
 
 void VEXDrumAudioProcessorEditor::pastePattern (int pattern)
 {
+    // Held from the paste on: a switch away from the pattern in between would store its old
+    // live tracks over the pasted ones.
+    const auto hold = audioProcessor.holdPatternSwitch();
     audioProcessor.loadPattern (pattern, audioProcessor.patternClipboard);
     reloadIfActive (pattern);
 }
 
 void VEXDrumAudioProcessorEditor::clearPattern (int pattern)
 {
+    const auto hold = audioProcessor.holdPatternSwitch();
     audioProcessor.initPattern (pattern);
     reloadIfActive (pattern);
 }
@@ -145,12 +159,14 @@ void VEXDrumAudioProcessorEditor::clearTrack (int track)
 
 void VEXDrumAudioProcessorEditor::changeActiveTrack (const std::function<void()>& change)
 {
+    const auto hold = audioProcessor.holdPatternSwitch();
+
     const int active = audioProcessor.activePattern.load();
     if (! isPattern (active))
         return;
 
-    // The next block reloads all six live tracks from the store without saving them first,
-    // so the live edits of the five other tracks go into the store before it does.
+    // All six live tracks are reloaded from the store below, so the live edits of the five
+    // other tracks go into the store first.
     tavro::StoreAccess (audioProcessor).storeLiveTracks (active);
     change();
     reload (active);
@@ -164,8 +180,10 @@ void VEXDrumAudioProcessorEditor::reloadIfActive (int pattern)
 
 void VEXDrumAudioProcessorEditor::reload (int pattern)
 {
-    // No pattern active: the next audio block loads the selected one into the live tracks
-    // and raises the pattern-changed flag, which rebuilds the step views.
-    audioProcessor.activePattern.store (-1);
+    // The changed pattern goes live at once rather than with the next audio block, which may
+    // be far off (a suspended plug-in, a Standalone without a device): a step clicked in
+    // between is kept by that block and by a save. The pattern-changed flag this raises
+    // rebuilds the step views.
+    audioProcessor.reloadLiveTracks (pattern);
     patternButtons[pattern].triggerClick();
 }

@@ -68,10 +68,14 @@ VEXDrumAudioProcessorEditor::VEXDrumAudioProcessorEditor (VEXDrumAudioProcessor&
 VEXDrumAudioProcessorEditor::~VEXDrumAudioProcessorEditor()
 {
     // The live speeds and lengths belong to the pattern that is playing; while none is
-    // (before the next audio block after a load or paste) there is nothing to keep.
-    const int playing = audioProcessor.activePattern.load();
-    if (playing >= 0)
-        audioProcessor.saveTrackMisc (playing);
+    // there is nothing to keep. No pattern switch may come between reading which one plays
+    // and storing into it, or the pattern being left would be stored into the one entered.
+    {
+        const auto hold = audioProcessor.holdPatternSwitch();
+        const int playing = audioProcessor.activePattern.load();
+        if (playing >= 0)
+            audioProcessor.saveTrackMisc (playing);
+    }
 
     detachLooks();
 }

@@ -153,6 +153,20 @@ void VEXDrumAudioProcessor::activatePattern (int pattern)
     patternChanged.store (true);
 }
 
+std::unique_lock<std::recursive_mutex> VEXDrumAudioProcessor::holdPatternSwitch()
+{
+    return std::unique_lock<std::recursive_mutex> (stateGuard);
+}
+
+void VEXDrumAudioProcessor::reloadLiveTracks (int pattern)
+{
+    if (pattern < 0 || pattern >= numPatterns)
+        return;
+
+    const std::lock_guard<std::recursive_mutex> guard (stateGuard);
+    activatePattern (pattern);
+}
+
 juce::AudioProcessorEditor* VEXDrumAudioProcessor::createEditor()
 {
     if (editorFactory != nullptr)

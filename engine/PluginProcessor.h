@@ -90,6 +90,19 @@ public:
     /** Writes every store value into `tree`, creating missing nodes. State saver only. */
     void saveStateToTree (juce::ValueTree& tree);
 
+    /** While the returned lock lives, no pattern switch of the audio thread and no state
+        load or save runs, so the caller can read `activePattern` and move values between
+        that pattern and the live tracks as one step. The audio thread only tries the same
+        lock and keeps its pattern for one more block when it is taken. Message thread;
+        never the audio thread. Hold it briefly. */
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> holdPatternSwitch();
+
+    /** Marks `pattern` (0 to 15) active and loads its stored masks, speeds and lengths into
+        the live tracks at once, notifying their listeners and the host, as a load does: for
+        a paste or clear of the playing pattern, so that an edit made before the next audio
+        block is kept by it and by a save. Message thread. */
+    void reloadLiveTracks (int pattern);
+
     //==============================================================================
     // Pattern, track and voice operations of the copy/paste/clear menus (message thread).
     // Track operations act on the active pattern and do nothing while none is active.
@@ -171,10 +184,12 @@ private:
 
     LiveTrackParameters liveTracks[numLanes];
 
-    /** Keeps the state saver and loader apart from each other and from the audio thread's
-        pattern switch. The audio thread only tries it and postpones the switch to the next
-        block when it is taken, so it never waits on a load or save. Recursive, because a
-        load notifies the host, which may ask for the state again on the same thread. */
+    /** Keeps the state saver and loader, and the window's moves between the active pattern
+        and the live tracks (holdPatternSwitch), apart from each other and from the audio
+        thread's pattern switch. The audio thread only tries it and postpones the switch to
+        the next block when it is taken, so it never waits on a load, a save or the window.
+        Recursive, because a load or reload notifies the host, which may ask for the
+        state again on the same thread. */
     std::recursive_mutex stateGuard;
     int preparedBlockSize = 0;
 

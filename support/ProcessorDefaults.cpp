@@ -11,6 +11,6 @@ void tavro::ProcessorDefaults::resetAll (VEXDrumAudioProcessor& processor)
         for (auto& object : *objects)
             object->setValue (object->getDefaultValue());
 
-    // As the editor does after a paste: the next block reloads the live track parameters.
+    // The next block reloads the live track parameters from the store.
     processor.activePattern.store (-1);
 }

@@ -1,5 +1,6 @@
 // Paste and Clear of the voice, track and pattern menus: on the active and on another
-// pattern, between voice lanes, and the live track edits a track paste or clear keeps.
+// pattern, between voice lanes, the live track edits a track paste or clear keeps, and a
+// step clicked after a paste or clear of the playing pattern before any audio block.
 
 #include "MenuTestSupport.h"
 #include "engine/VoiceSettings.h"
@@ -49,23 +50,30 @@ TEST (EditorMenus, PatternPasteAndClearOnTheActiveAndOnAnotherPattern)
             }
 
         EXPECT_EQ (rig.wholeStore(), expected);
-        EXPECT_EQ (p.activePattern.load(), onActive ? -1 : activePattern);
+
+        // The changed pattern is live at once, before any audio block, and the block keeps it.
+        const auto expectLiveTracks = [&] (const char* when)
+        {
+            EXPECT_EQ (p.activePattern.load(), activePattern) << when;
+
+            if (onActive)
+            {
+                for (int t = 0; t < numLanes; ++t)
+                    EXPECT_EQ (rig.liveTrack (t), rig.storedTrack (c.target, t)) << "track " << t << " reloaded " << when;
+            }
+            else
+            {
+                EXPECT_EQ (rig.liveTrack (1), liveBefore) << when;
+            }
+        };
+
+        expectLiveTracks ("at once");
 
         rig.settle();  // the posted click on the pattern button
         processOneBlock (p);
-        EXPECT_EQ (p.activePattern.load(), activePattern);
         EXPECT_EQ ((int) p.patternValue->load(), activePattern);
         EXPECT_TRUE (rig.editor->patternButtons[activePattern].getToggleState());
-
-        if (onActive)
-        {
-            for (int t = 0; t < numLanes; ++t)
-                EXPECT_EQ (rig.liveTrack (t), rig.storedTrack (c.target, t)) << "track " << t << " reloaded";
-        }
-        else
-        {
-            EXPECT_EQ (rig.liveTrack (1), liveBefore);
-        }
+        expectLiveTracks ("after the next block");
     }
 }
 
@@ -120,7 +128,7 @@ TEST (EditorMenus, TrackPasteAndClearKeepTheOtherTracksLiveEdits)
             rig.setLiveTrack (t, 0x1000 + t, 1 + t, 9 + t);
 
         choose (rig.menu (Kind::track, target), item);
-        EXPECT_EQ (p.activePattern.load(), -1);
+        EXPECT_EQ (p.activePattern.load(), activePattern);
 
         const bool paste = juce::String (item) == "Paste";
         for (int t = 0; t < numLanes; ++t)
@@ -143,10 +151,62 @@ TEST (EditorMenus, TrackPasteAndClearKeepTheOtherTracksLiveEdits)
             }
         }
 
-        // The next block reloads the live tracks from the store: no edit is lost.
+        // The live tracks are reloaded from the store at once, and the next block keeps them:
+        // no edit is lost.
+        for (int t = 0; t < numLanes; ++t)
+            EXPECT_EQ (rig.liveTrack (t), rig.storedTrack (activePattern, t)) << "track " << t << " at once";
+
         rig.settle();
         processOneBlock (p);
         for (int t = 0; t < numLanes; ++t)
-            EXPECT_EQ (rig.liveTrack (t), rig.storedTrack (activePattern, t)) << "track " << t;
+            EXPECT_EQ (rig.liveTrack (t), rig.storedTrack (activePattern, t)) << "track " << t << " after the next block";
+    }
+}
+
+TEST (EditorMenus, AStepClickRightAfterAPasteOrClearOfThePlayingPatternIsKept)
+{
+    // Track 4 is the one the track items change; its step 7 is clicked.
+    constexpr int track = 3;
+    constexpr int step = 6;
+
+    struct Case
+    {
+        Kind kind;
+        int index;
+        const char* item;
+    };
+
+    const Case cases[] = { { Kind::pattern, activePattern, "Paste" }, { Kind::pattern, activePattern, "Clear" },
+                           { Kind::track, track, "Paste" }, { Kind::track, track, "Clear" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.item) + (c.kind == Kind::pattern ? " of the playing pattern" : " of a track"));
+        MenuRig rig;
+        auto& p = rig.p();
+
+        rig.fillPattern (5, 0.2f);
+        choose (rig.menu (Kind::pattern, 5), "Copy");
+        rig.setLiveTrack (0, 0x00ff, 4, 12);
+        choose (rig.menu (Kind::track, 0), "Copy");
+        rig.setLiveTrack (track, 0x0f00, 3, 11);
+
+        // No audio block comes between the menu item and the click: a suspended plug-in, or
+        // a Standalone without an audio device.
+        choose (rig.menu (c.kind, c.index), c.item);
+        const int changedMask = (int) rig.storedTrack (activePattern, track)[0];
+        click (rig.editor->stepButtons[track * numSteps + step]);
+        const float expected = (float) (changedMask ^ (1 << step));
+        EXPECT_EQ (plainOf (rig.live (track, " MASK")), expected) << "the click flips a step of the changed pattern";
+
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        auto reloaded = makeProcessor();
+        reloaded->setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (plainOf (trackParameter (*reloaded, track + 1, " MASK")), expected) << "after a save and reload";
+
+        rig.settle();  // the posted click on the pattern button
+        processOneBlock (p);
+        EXPECT_EQ (plainOf (rig.live (track, " MASK")), expected) << "after the next audio block";
     }
 }

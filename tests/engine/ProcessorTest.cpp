@@ -154,7 +154,7 @@ TEST (Processor, PrepareToPlayWiresEachClockToItsVoiceAndTheActivePattern)
     processor.prepareToPlay (48000.0, 256);
     expectPointedAt (first);
 
-    // With no pattern active (as the window leaves it after a paste): pattern 0.
+    // With no pattern active (as a program change leaves it until its state is loaded): pattern 0.
     processor.activePattern.store (-1);
     processor.prepareToPlay (48000.0, 256);
     expectPointedAt (0);

@@ -187,8 +187,8 @@ TEST (PatternSwitch, WithNoPatternActiveTheFirstBlockLoadsTheSelectedPatternAndS
     setPlain (proc, "PATTERN", 2.0f);
     rig->renderBlock (block);
 
-    // The window's paste and clear mark no pattern active: the live tracks edited after it
-    // belong to no pattern.
+    // With no pattern active (as a program change leaves it until its state is loaded), the
+    // live tracks edited meanwhile belong to no pattern.
     editLiveTracks (proc);
     proc.activePattern.store (-1);
     setPlain (proc, "PATTERN", 5.0f);

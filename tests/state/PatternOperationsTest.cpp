@@ -301,7 +301,7 @@ TEST_F (PatternOperations, InitTrackClearsOneTrackOfTheActivePattern)
 
 TEST_F (PatternOperations, TrackOperationsWithNoActivePatternChangeNothing)
 {
-    proc->activePattern.store (-1);  // as the window leaves it after a paste or clear
+    proc->activePattern.store (-1);  // as a program change leaves it until its state is loaded
     const auto storeBefore = storeValues (*proc);
     auto clip = trackClipboard (*proc, 1, 1);
     juce::ValueTree invalid;

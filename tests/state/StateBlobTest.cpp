@@ -465,7 +465,7 @@ TEST_F (StateBlob, SavingWithAPatternActiveStoresItsLiveValues)
 TEST_F (StateBlob, SavingWithNoPatternActiveCopiesNoLiveValue)
 {
     randomise (*proc, random);
-    proc->activePattern.store (-1);  // as the window leaves it after a paste or clear
+    proc->activePattern.store (-1);  // as a program change leaves it until its state is loaded
     for (int t = 0; t < 6; ++t)
         setPlain (*proc, Ids::track (t + 1, " MASK"), 40000.0f + (float) t);
 
