@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editor/ModulationViewIds.h"
+#include "engine/ParameterSet.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -48,21 +51,12 @@ namespace tavro::EditorLayout
         return 10 + 209 * lane;
     }
 
-    /** The sixteen widgets of a voice column, in the order the layout places them. */
+    /** What stands at a place of a voice column: a knob or a frequency read-out (of the setting
+        its entry names), or one of the header's widgets. */
     enum class ColumnWidget
     {
-        level,
-        pan,
-        freqStartLabel,
-        freqStart,
-        freqEndLabel,
-        freqEnd,
-        ratio,
-        speed,
-        wave,
-        feedback,
-        release1,
-        release2,
+        knob,
+        readOut,
         voiceButton,
         muteButton,
         soloButton,
@@ -74,36 +68,55 @@ namespace tavro::EditorLayout
     {
         ColumnWidget widget;
         DesignRect rect;
+        ParameterSet::Index setting = ParameterSet::level; // a knob's or read-out's; unused for the others
     };
 
+    constexpr ColumnEntry knobAt (ParameterSet::Index setting, DesignRect rect) noexcept
+    {
+        return { ColumnWidget::knob, rect, setting };
+    }
+
+    constexpr ColumnEntry readOutAt (ParameterSet::Index setting, DesignRect rect) noexcept
+    {
+        return { ColumnWidget::readOut, rect, setting };
+    }
+
+    /** The sixteen widgets of a voice column, in the order the layout places them: two columns
+        of five knobs, the read-outs under the frequency knobs, and the header line. */
     inline constexpr std::array<ColumnEntry, 16> columnWidgets{ {
-        { ColumnWidget::level, { 16, 61, 75, 75 } },
-        { ColumnWidget::pan, { 107, 61, 75, 75 } },
-        { ColumnWidget::freqStartLabel, { 0, 220, 107, 20 } },
-        { ColumnWidget::freqStart, { 16, 150, 75, 75 } },
-        { ColumnWidget::freqEndLabel, { 91, 220, 107, 20 } },
-        { ColumnWidget::freqEnd, { 107, 150, 75, 75 } },
-        { ColumnWidget::ratio, { 16, 239, 75, 75 } },
-        { ColumnWidget::speed, { 107, 239, 75, 75 } },
-        { ColumnWidget::wave, { 16, 328, 75, 75 } },
-        { ColumnWidget::feedback, { 107, 328, 75, 75 } },
-        { ColumnWidget::release1, { 16, 417, 75, 75 } },
-        { ColumnWidget::release2, { 107, 417, 75, 75 } },
+        knobAt (ParameterSet::level, { 16, 61, 75, 75 }),
+        knobAt (ParameterSet::pan, { 107, 61, 75, 75 }),
+        readOutAt (ParameterSet::frequencyStart, { 0, 220, 107, 20 }),
+        knobAt (ParameterSet::frequencyStart, { 16, 150, 75, 75 }),
+        readOutAt (ParameterSet::frequencyEnd, { 91, 220, 107, 20 }),
+        knobAt (ParameterSet::frequencyEnd, { 107, 150, 75, 75 }),
+        knobAt (ParameterSet::ratio, { 16, 239, 75, 75 }),
+        knobAt (ParameterSet::speed, { 107, 239, 75, 75 }),
+        knobAt (ParameterSet::wave, { 16, 328, 75, 75 }),
+        knobAt (ParameterSet::feedback, { 107, 328, 75, 75 }),
+        knobAt (ParameterSet::release1, { 16, 417, 75, 75 }),
+        knobAt (ParameterSet::release2, { 107, 417, 75, 75 }),
         { ColumnWidget::voiceButton, { 0, 22, 32, 32 } },
         { ColumnWidget::muteButton, { 39, 22, 32, 32 } },
         { ColumnWidget::soloButton, { 78, 22, 32, 32 } },
         { ColumnWidget::algoBox, { 117, 22, 70, 32 } },
     } };
 
-    /** The table lists the widgets in the enum's order, so the enum indexes it. */
-    constexpr bool columnTableFollowsEnum()
+    /** Every setting with a per-step view has its one knob in the column, and no other has one. */
+    constexpr bool oneKnobPerSettingView() noexcept
     {
-        for (size_t w = 0; w < columnWidgets.size(); ++w)
-            if (columnWidgets[w].widget != (ColumnWidget) w)
+        for (int setting = 0; setting < ParameterSet::numStepValues; ++setting)
+        {
+            int knobs = 0;
+            for (const auto& entry : columnWidgets)
+                knobs += entry.widget == ColumnWidget::knob && entry.setting == setting ? 1 : 0;
+
+            if (knobs != (ModulationViewIds::hasView ((ParameterSet::Index) setting) ? 1 : 0))
                 return false;
+        }
         return true;
     }
-    static_assert (columnTableFollowsEnum());
+    static_assert (oneKnobPerSettingView());
 
     /** A column widget's rectangle in lane i. */
     DesignRect inColumn (int lane, DesignRect relative) noexcept;
@@ -147,22 +160,23 @@ namespace tavro::EditorLayout
     /** Box of the column number painted on voice button n (1 to 6). */
     DesignRect columnNumberBox (int lane) noexcept;
 
+    /** A knob's caption: its setting's name (ParameterSet::parameterStrs). */
     struct Caption
     {
-        const char* text;
+        ParameterSet::Index setting;
         DesignRect rect; // x relative to the column's start
     };
 
     /** Captions under the knobs; the frequency knobs have read-outs instead. */
     inline constexpr std::array<Caption, 8> knobCaptions{ {
-        { "Level", { 0, 131, 107, 107 } },
-        { "Pan", { 91, 131, 107, 107 } },
-        { "Ratio", { 0, 309, 107, 107 } },
-        { "Speed", { 91, 309, 107, 107 } },
-        { "Wave", { 0, 398, 107, 107 } },
-        { "Feedback", { 91, 398, 107, 107 } },
-        { "Release 1", { 0, 487, 107, 107 } },
-        { "Release 2", { 91, 487, 107, 107 } },
+        { ParameterSet::level, { 0, 131, 107, 107 } },
+        { ParameterSet::pan, { 91, 131, 107, 107 } },
+        { ParameterSet::ratio, { 0, 309, 107, 107 } },
+        { ParameterSet::speed, { 91, 309, 107, 107 } },
+        { ParameterSet::wave, { 0, 398, 107, 107 } },
+        { ParameterSet::feedback, { 91, 398, 107, 107 } },
+        { ParameterSet::release1, { 0, 487, 107, 107 } },
+        { ParameterSet::release2, { 91, 487, 107, 107 } },
     } };
 
     constexpr int numberHeight = 33;

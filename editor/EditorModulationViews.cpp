@@ -4,20 +4,22 @@
 
 #include "editor/PluginEditor.h"
 
+#include "editor/ModulationViewIds.h"
 #include "editor/StoreAccess.h"
 #include "engine/ParameterIds.h"
 
 namespace
 {
-    // View modes: the selector's item id - 4.
-    constexpr int gatesView = -3;
-    constexpr int delayView = -2;
-    constexpr int skipView = -1;
-    constexpr int lastSettingView = ParameterSet::release2;
+    namespace ViewIds = tavro::ModulationViewIds;
+
+    // View modes: the selector's item id - 4; the settings' views have their index.
+    constexpr int gatesView = ViewIds::modeOf (ViewIds::gates);
+    constexpr int delayView = ViewIds::modeOf (ViewIds::delay);
+    constexpr int skipView = ViewIds::modeOf (ViewIds::randomSkip);
 
     bool isValidView (int mode) noexcept
     {
-        return mode >= gatesView && mode <= lastSettingView;
+        return mode >= gatesView && mode < ViewIds::numSettingViews;
     }
 } // namespace
 
@@ -70,7 +72,7 @@ void VEXDrumAudioProcessorEditor::repaintStepSquares (int track, int step)
 void VEXDrumAudioProcessorEditor::changeModulationView()
 {
     for (int t = 0; t < numLanes; ++t)
-        changeModulationView (t, modulationViewBox.getSelectedId() - 4);
+        changeModulationView (t, ViewIds::modeOf (modulationViewBox.getSelectedId()));
 }
 
 void VEXDrumAudioProcessorEditor::changeModulationView (int t, int mode)
@@ -98,7 +100,7 @@ void VEXDrumAudioProcessorEditor::showTriggerView (int t)
     }
 
     // The dice and clear write the live mask and the selected pattern's stored mask alike.
-    auto& liveMask = *audioProcessor.apvts.getParameter (tavro::ParameterIds::track (n, " MASK"));
+    auto& liveMask = *audioProcessor.apvts.getParameter (tavro::ParameterIds::trackMask (n));
     const tavro::StoreAccess store (audioProcessor);
 
     randomizerAttachments[t][0] = std::make_unique<VEX::RandomizerAttachment> (

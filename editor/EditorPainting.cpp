@@ -101,7 +101,8 @@ void VEXDrumAudioProcessorEditor::paintCaptions (juce::Graphics& g, const Mappin
 
     for (int i = 0; i < numLanes; ++i)
         for (const auto& caption : knobCaptions)
-            drawFitted (g, caption.text, mapping.toWindow (inColumn (i, caption.rect)), juce::Justification::centredTop);
+            drawFitted (g, ParameterSet::parameterStrs[caption.setting], mapping.toWindow (inColumn (i, caption.rect)),
+                        juce::Justification::centredTop);
 }
 
 void VEXDrumAudioProcessorEditor::markPlayingSteps()

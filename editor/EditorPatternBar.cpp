@@ -3,6 +3,7 @@
 
 #include "editor/PluginEditor.h"
 
+#include "editor/ModulationViewIds.h"
 #include "engine/ParameterSet.h"
 
 namespace
@@ -27,19 +28,19 @@ void VEXDrumAudioProcessorEditor::buildPatternButtons()
 
 void VEXDrumAudioProcessorEditor::buildModulationViewBox()
 {
-    // Ids 1 to 3, then 4 + the setting's index for the first ten step-modulation settings
-    // ("Algorithm" has no view).
-    modulationViewBox.addItem ("Gates", 1);
-    modulationViewBox.addItem ("Delay", 2);
-    modulationViewBox.addItem ("Random Skip", 3);
-    for (int setting = 0; setting <= ParameterSet::release2; ++setting)
-        modulationViewBox.addItem (ParameterSet::parameterStrs[setting], 4 + setting);
+    // Ids 1 to 3, then one for each setting with a knob ("Algorithm" has no view).
+    namespace ViewIds = tavro::ModulationViewIds;
+    modulationViewBox.addItem ("Gates", ViewIds::gates);
+    modulationViewBox.addItem ("Delay", ViewIds::delay);
+    modulationViewBox.addItem ("Random Skip", ViewIds::randomSkip);
+    for (int setting = 0; setting < ViewIds::numSettingViews; ++setting)
+        modulationViewBox.addItem (ParameterSet::parameterStrs[setting], ViewIds::of ((ParameterSet::Index) setting));
 
     modulationViewBox.onChange = [this] { changeModulationView(); };
     modulationViewBox.setLookAndFeel (&trackLookAndFeel);
 
     // Delivered once the message loop runs; it puts the grid into the "Gates" view.
-    modulationViewBox.setSelectedId (1, juce::sendNotificationAsync);
+    modulationViewBox.setSelectedId (ViewIds::gates, juce::sendNotificationAsync);
     modulationViewBox.setEditableText (false);
     modulationViewBox.setLookAndFeel (&trackComboBoxLookAndFeel);
     addAndMakeVisible (modulationViewBox);

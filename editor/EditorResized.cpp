@@ -18,16 +18,8 @@ void VEXDrumAudioProcessorEditor::resized()
         patternButtons[k].setBounds (mapping.toWindow (patternButton (k)));
 
     for (int i = 0; i < numLanes; ++i)
-    {
-        juce::Component* const widgets[] = { &levelSliders[i],  &panSliders[i],      &freqStartLabels[i], &freqStartSliders[i],
-                                             &freqEndLabels[i], &freqEndSliders[i],  &ratioSliders[i],    &speedSliders[i],
-                                             &waveSliders[i],   &feedbackSliders[i], &release1Sliders[i], &release2Sliders[i],
-                                             &voiceButtons[i],  &toggleButtons[i],   &soloButtons[i],     &algoBoxes[i] };
-        static_assert (std::size (widgets) == columnWidgets.size());
-
-        for (size_t w = 0; w < columnWidgets.size(); ++w)
-            widgets[w]->setBounds (mapping.toWindow (inColumn (i, columnWidgets[w].rect)));
-    }
+        for (const auto& entry : columnWidgets)
+            columnWidget (i, entry).setBounds (mapping.toWindow (inColumn (i, entry.rect)));
 
     // The overlay covers the whole window, unscaled.
     presetManager.setBounds (getLocalBounds());
@@ -38,6 +30,25 @@ void VEXDrumAudioProcessorEditor::resized()
         trackDragButtons[t].setBounds (mapping.toWindow (trackDragButton (t)));
 
     presetsButton.setBounds (mapping.toWindow (tavro::EditorLayout::presetsButton));
+}
+
+juce::Component& VEXDrumAudioProcessorEditor::columnWidget (int i, const ColumnEntry& entry)
+{
+    switch (entry.widget)
+    {
+        case ColumnWidget::knob: return knob (i, entry.setting).slider;
+        case ColumnWidget::readOut:
+            if (auto* label = readOut (i, entry.setting).label)
+                return *label;
+            break;
+        case ColumnWidget::voiceButton: return voiceButtons[i];
+        case ColumnWidget::muteButton: return toggleButtons[i];
+        case ColumnWidget::soloButton: return soloButtons[i];
+        case ColumnWidget::algoBox: return algoBoxes[i];
+    }
+
+    jassertfalse;
+    return algoBoxes[i];
 }
 
 void VEXDrumAudioProcessorEditor::resizedStaticTrack (int t)

@@ -16,8 +16,9 @@ namespace
 
 void VEXDrumAudioProcessorEditor::buildTrackRow (int i)
 {
+    namespace Ids = tavro::ParameterIds;
     const int n = i + 1;
-    auto& maskParameter = *audioProcessor.apvts.getParameter (tavro::ParameterIds::track (n, " MASK"));
+    auto& maskParameter = *audioProcessor.apvts.getParameter (Ids::trackMask (n));
 
     for (int k = 0; k < numSteps; ++k)
     {
@@ -28,7 +29,7 @@ void VEXDrumAudioProcessorEditor::buildTrackRow (int i)
     }
 
     drumTrackAttachments[i] =
-        std::make_unique<VEX::DrumTrackAttachment> (maskParameter, trackStepButtonLists[i], tavro::ParameterIds::track (n, " MASK"), nullptr);
+        std::make_unique<VEX::DrumTrackAttachment> (maskParameter, trackStepButtonLists[i], Ids::trackMask (n), nullptr);
 
     // The length binding hears the click first and has written the new length by the time
     // onClick lays the row out again.
@@ -41,14 +42,14 @@ void VEXDrumAudioProcessorEditor::buildTrackRow (int i)
     }
 
     lengthButtonAttachments[i] = std::make_unique<VEX::LengthButtonAttachment> (
-        *audioProcessor.apvts.getParameter (tavro::ParameterIds::track (n, " LENGTH")), plusButtons[i], minusButtons[i], nullptr);
+        *audioProcessor.apvts.getParameter (Ids::trackLength (n)), plusButtons[i], minusButtons[i], nullptr);
 
     auto& speed = trackSpeedBoxes[i];
     speed.addItemList (TrackManager::divisionStr, 1);
     speed.setEditableText (false);
     speed.setLookAndFeel (&trackComboBoxLookAndFeel);
     addAndMakeVisible (speed);
-    trackSpeedAttachments[i] = std::make_unique<ComboBoxAttachment> (audioProcessor.apvts, tavro::ParameterIds::track (n, " SPEED"), speed);
+    trackSpeedAttachments[i] = std::make_unique<ComboBoxAttachment> (audioProcessor.apvts, Ids::trackSpeed (n), speed);
 
     // Until the first view switch these work on the live mask alone.
     auto& dice = randomButtons[i];

@@ -3,6 +3,7 @@
 
 #include "editor/PluginEditor.h"
 
+#include "editor/ModulationViewIds.h"
 #include "engine/ParameterIds.h"
 #include "engine/ParameterSet.h"
 
@@ -27,73 +28,120 @@ namespace
         return juce::String (v * 1000.0) + "ms";
     }
 
-    /** Item id of the view selector that shows a setting's per-step values. */
-    constexpr int viewIdOf (ParameterSet::Index setting)
+    struct KnobSetup
     {
-        return 4 + (int) setting;
+        ParameterSet::Index setting;
+        Tooltip tooltip; // null: the knob's own text, its bare value
+    };
+
+    // The ten knobs in the order they are set up, which is the design's own: neither the
+    // index order nor the host's.
+    constexpr KnobSetup knobsInSetupOrder[] = {
+        { ParameterSet::level, percent },
+        { ParameterSet::pan, panAmount },
+        { ParameterSet::frequencyStart, hertz },
+        { ParameterSet::frequencyEnd, hertz },
+        { ParameterSet::ratio, nullptr },
+        { ParameterSet::wave, nullptr },
+        { ParameterSet::feedback, percent },
+        { ParameterSet::release1, milliseconds },
+        { ParameterSet::release2, milliseconds },
+        { ParameterSet::speed, nullptr },
+    };
+
+    /** One knob for each setting with a per-step view. */
+    constexpr bool eachViewedSettingSetUpOnce() noexcept
+    {
+        for (int setting = 0; setting < ParameterSet::numStepValues; ++setting)
+        {
+            int count = 0;
+            for (const auto& knob : knobsInSetupOrder)
+                count += knob.setting == setting ? 1 : 0;
+
+            if (count != (tavro::ModulationViewIds::hasView ((ParameterSet::Index) setting) ? 1 : 0))
+                return false;
+        }
+        return true;
+    }
+    static_assert (eachViewedSettingSetUpOnce());
+} // namespace
+
+VEXDrumAudioProcessorEditor::KnobSlot VEXDrumAudioProcessorEditor::knob (int i, ParameterSet::Index setting)
+{
+    switch (setting)
+    {
+        case ParameterSet::level: return { levelSliders[i], levelAttachments[i] };
+        case ParameterSet::pan: return { panSliders[i], panAttachments[i] };
+        case ParameterSet::frequencyStart: return { freqStartSliders[i], freqStartAttachments[i] };
+        case ParameterSet::frequencyEnd: return { freqEndSliders[i], freqEndAttachments[i] };
+        case ParameterSet::ratio: return { ratioSliders[i], ratioAttachments[i] };
+        case ParameterSet::speed: return { speedSliders[i], speedAttachments[i] };
+        case ParameterSet::wave: return { waveSliders[i], waveAttachments[i] };
+        case ParameterSet::feedback: return { feedbackSliders[i], feedbackAttachments[i] };
+        case ParameterSet::release1: return { release1Sliders[i], release1Attachments[i] };
+        case ParameterSet::release2: return { release2Sliders[i], release2Attachments[i] };
+        case ParameterSet::algorithm: // a box, not a knob
+        case ParameterSet::numIndices: break;
     }
 
-} // namespace
+    jassertfalse;
+    return { levelSliders[i], levelAttachments[i] };
+}
+
+VEXDrumAudioProcessorEditor::ReadOut VEXDrumAudioProcessorEditor::readOut (int i, ParameterSet::Index setting)
+{
+    if (setting == ParameterSet::frequencyStart)
+        return { &freqStartLabels[i], "Start" };
+    if (setting == ParameterSet::frequencyEnd)
+        return { &freqEndLabels[i], "End" };
+    return { nullptr, nullptr };
+}
 
 void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
 {
+    namespace Ids = tavro::ParameterIds;
     const int n = i + 1;
 
-    struct Knob
+    for (const auto& setup : knobsInSetupOrder)
     {
-        VEX::ParameterSlider& slider;
-        std::unique_ptr<SliderAttachment>& attachment;
-        const char* suffix;
-        ParameterSet::Index setting;
-        Tooltip tooltip; // null: the knob's own text, its bare value
-        VEX::FrequencyLabel* readOut;
-        const char* idleText;
-    };
-
-    const Knob knobs[] = {
-        { levelSliders[i], levelAttachments[i], " LEVEL", ParameterSet::level, percent, nullptr, nullptr },
-        { panSliders[i], panAttachments[i], " PAN", ParameterSet::pan, panAmount, nullptr, nullptr },
-        { freqStartSliders[i], freqStartAttachments[i], " FREQUENCY START", ParameterSet::frequencyStart, hertz, &freqStartLabels[i],
-          "Start" },
-        { freqEndSliders[i], freqEndAttachments[i], " FREQUENCY END", ParameterSet::frequencyEnd, hertz, &freqEndLabels[i], "End" },
-        { ratioSliders[i], ratioAttachments[i], " RATIO", ParameterSet::ratio, nullptr, nullptr, nullptr },
-        { waveSliders[i], waveAttachments[i], " WAVE", ParameterSet::wave, nullptr, nullptr, nullptr },
-        { feedbackSliders[i], feedbackAttachments[i], " FEEDBACK", ParameterSet::feedback, percent, nullptr, nullptr },
-        { release1Sliders[i], release1Attachments[i], " RELEASE1", ParameterSet::release1, milliseconds, nullptr, nullptr },
-        { release2Sliders[i], release2Attachments[i], " RELEASE2", ParameterSet::release2, milliseconds, nullptr, nullptr },
-        { speedSliders[i], speedAttachments[i], " SPEED", ParameterSet::speed, nullptr, nullptr, nullptr },
-    };
-
-    for (const auto& knob : knobs)
-    {
-        auto& slider = knob.slider;
+        auto& slider = knob (i, setup.setting).slider;
         slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         slider.setPopupDisplayEnabled (false, false, this, valuePopupHoverDelayMs);
 
         // A right click shows this setting's per-step values in the whole grid.
-        const int viewId = viewIdOf (knob.setting);
+        const int viewId = tavro::ModulationViewIds::of (setup.setting);
         slider.onPopupMenuClick = [this, viewId] { modulationViewBox.setSelectedId (viewId, juce::sendNotificationAsync); };
 
-        if (knob.tooltip != nullptr)
-            slider.getTooltipString = [&slider, format = knob.tooltip] { return format (slider.getValue()); };
+        if (setup.tooltip != nullptr)
+            slider.getTooltipString = [&slider, format = setup.tooltip] { return format (slider.getValue()); };
 
         // Listening before the binding exists, so the binding's first value reaches it.
-        if (knob.readOut != nullptr)
+        if (const auto shown = readOut (i, setup.setting); shown.label != nullptr)
         {
-            knob.readOut->idleText = knob.idleText;
-            knob.readOut->setJustificationType (juce::Justification::centredTop);
-            slider.addListener (knob.readOut);
+            shown.label->idleText = shown.idleText;
+            shown.label->setJustificationType (juce::Justification::centredTop);
+            slider.addListener (shown.label);
         }
 
-        knob.attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, tavro::ParameterIds::voice (n, knob.suffix), slider);
+        knob (i, setup.setting).attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, Ids::voiceSetting (n, setup.setting), slider);
     }
 
-    juce::Component* const shown[] = { &levelSliders[i],     &panSliders[i],      &freqStartLabels[i], &freqEndLabels[i],
-                                       &freqStartSliders[i], &freqEndSliders[i],  &ratioSliders[i],    &waveSliders[i],
-                                       &feedbackSliders[i],  &release1Sliders[i], &release2Sliders[i], &speedSliders[i] };
-    for (auto* c : shown)
-        addAndMakeVisible (c);
+    // The read-outs go in before the first knob that has one, so that the knobs lie above
+    // the read-outs' top edge, which they overlap.
+    bool readOutsAdded = false;
+    for (const auto& setup : knobsInSetupOrder)
+    {
+        if (readOut (i, setup.setting).label != nullptr && ! readOutsAdded)
+        {
+            for (const auto& other : knobsInSetupOrder)
+                if (auto* label = readOut (i, other.setting).label)
+                    addAndMakeVisible (label);
+            readOutsAdded = true;
+        }
+
+        addAndMakeVisible (knob (i, setup.setting).slider);
+    }
 
     auto& algo = algoBoxes[i];
     algo.addItem ("FM", 1);
@@ -101,7 +149,7 @@ void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
     algo.setEditableText (false);
     algo.setLookAndFeel (&comboBoxLookAndFeel);
     addAndMakeVisible (algo);
-    algoAttachments[i] = std::make_unique<ComboBoxAttachment> (audioProcessor.apvts, tavro::ParameterIds::voice (n, " ALGO"), algo);
+    algoAttachments[i] = std::make_unique<ComboBoxAttachment> (audioProcessor.apvts, Ids::voiceSetting (n, ParameterSet::algorithm), algo);
 
     // Its look draws nothing: the painted column number is its face.
     auto& voice = voiceButtons[i];
@@ -115,7 +163,7 @@ void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
     solo.setClickingTogglesState (true);
     solo.setButtonText ("S");
     addAndMakeVisible (solo);
-    soloAttachments[i] = std::make_unique<ButtonAttachment> (audioProcessor.apvts, tavro::ParameterIds::voice (n, " SOLO"), solo);
+    soloAttachments[i] = std::make_unique<ButtonAttachment> (audioProcessor.apvts, Ids::voiceSolo (n), solo);
 
     // "M" on means the lane sounds; with the solo button's colours crossed over, a muted lane's
     // "M" looks like a lit "S".
@@ -127,5 +175,5 @@ void VEXDrumAudioProcessorEditor::buildVoiceColumn (int i)
     mute.setColour (juce::TextButton::textColourOnId, solo.findColour (juce::TextButton::textColourOffId, false));
     mute.setButtonText ("M");
     addAndMakeVisible (mute);
-    toggleAttachments[i] = std::make_unique<ButtonAttachment> (audioProcessor.apvts, tavro::ParameterIds::voice (n, " TOGGLE"), mute);
+    toggleAttachments[i] = std::make_unique<ButtonAttachment> (audioProcessor.apvts, Ids::voiceToggle (n), mute);
 }

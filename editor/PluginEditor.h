@@ -166,6 +166,25 @@ private:
     void buildPatternButtons();
     void buildModulationViewBox();
 
+    // A voice column's widgets by what they stand for. The one place that pairs a knob member
+    // with its setting; everything else (binding, view, order, place) follows the setting.
+    struct KnobSlot
+    {
+        VEX::ParameterSlider& slider;
+        std::unique_ptr<SliderAttachment>& attachment;
+    };
+    /** The knob of `setting` in lane index `lane`; only settings with a per-step view have one. */
+    KnobSlot knob (int lane, ParameterSet::Index setting);
+    /** The frequency read-out listening to a knob, with its idle text; a null label for a
+        knob without one. */
+    struct ReadOut
+    {
+        VEX::FrequencyLabel* label;
+        const char* idleText;
+    };
+    ReadOut readOut (int lane, ParameterSet::Index setting);
+    juce::Component& columnWidget (int lane, const tavro::EditorLayout::ColumnEntry&);
+
     // The step views.
     void repaintStepSquares (int track, int step);
     void showTriggerView (int track);

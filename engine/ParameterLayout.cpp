@@ -1,5 +1,6 @@
 #include "engine/ExpParameterRange.h"
 #include "engine/FiniteParameters.h"
+#include "engine/ParameterIds.h"
 #include "engine/PluginProcessor.h"
 #include "engine/VoiceSettings.h"
 
@@ -12,15 +13,15 @@ namespace
     // settings, then the track rows. The order (not the identifiers) is what hosts see as
     // parameter indices: "PATTERN" is 0, row r of lane n is 16 (n - 1) + r.
     constexpr ParameterRow switchRows[] = {
-        { " TOGGLE", " Toggle", ParameterKind::toggle, 0, 1, 1 },
-        { " SOLO", " Solo", ParameterKind::toggle, 0, 1, 0 },
+        { tavro::ParameterIds::toggleSuffix, " Toggle", ParameterKind::toggle, 0, 1, 1 },
+        { tavro::ParameterIds::soloSuffix, " Solo", ParameterKind::toggle, 0, 1, 0 },
     };
 
     // "ACTIVE TRACK " + lane + suffix; the mask's display name is "Track " + lane alone.
     constexpr ParameterRow trackRows[] = {
-        { " MASK", "", ParameterKind::integer, 0, 65535, 0 },
-        { " LENGTH", " Length", ParameterKind::integer, 1, 16, 8 },
-        { " SPEED", " Speed", ParameterKind::integer, 1, 10, 7 },
+        { tavro::ParameterIds::maskSuffix, "", ParameterKind::integer, 0, 65535, 0 },
+        { tavro::ParameterIds::lengthSuffix, " Length", ParameterKind::integer, 1, 16, 8 },
+        { tavro::ParameterIds::trackSpeedSuffix, " Speed", ParameterKind::integer, 1, 10, 7 },
     };
 
     static_assert (std::size (switchRows) + std::size (tavro::voiceSettings) + std::size (trackRows) == tavro::ParameterIds::paramsPerLane);

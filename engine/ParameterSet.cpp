@@ -2,17 +2,20 @@
 
 #include "engine/VoiceSettings.h"
 
+#include <utility>
+
 namespace
 {
-    juce::String storedName (ParameterSet::Index index)
+    template <typename Indices>
+    struct StoredNames;
+
+    // One element per index, each the stored name of the table's row for that index.
+    template <std::size_t... index>
+    struct StoredNames<std::index_sequence<index...>>
     {
-        return tavro::voiceSettingAt (index).storedName;
-    }
+        static inline const juce::String inIndexOrder[] { juce::String (tavro::voiceSettingAt ((int) index).storedName)... };
+    };
 }
 
-// Built from the voice settings table, in index order.
-const juce::String ParameterSet::parameterStrs[ParameterSet::numStepValues] = {
-    storedName (level), storedName (pan), storedName (frequencyStart), storedName (frequencyEnd),
-    storedName (ratio), storedName (speed), storedName (wave), storedName (feedback),
-    storedName (release1), storedName (release2), storedName (algorithm)
-};
+const juce::String (&ParameterSet::parameterStrs)[ParameterSet::numStepValues] =
+    StoredNames<std::make_index_sequence<ParameterSet::numStepValues>>::inIndexOrder;

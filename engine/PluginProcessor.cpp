@@ -54,18 +54,18 @@ void VEXDrumAudioProcessor::wireParameterValues()
         const int lane = t + 1;
 
         for (const auto& setting : tavro::voiceSettings)
-            voices[t].paramValues[setting.index] = apvts.getRawParameterValue (Ids::voice (lane, setting.parameter.idSuffix));
+            voices[t].paramValues[setting.index] = apvts.getRawParameterValue (Ids::voiceSetting (lane, setting.index));
 
         auto& clock = trackManagers[t];
-        clock.maskValue = apvts.getRawParameterValue (Ids::track (lane, " MASK"));
-        clock.lengthValue = apvts.getRawParameterValue (Ids::track (lane, " LENGTH"));
-        clock.speedValue = apvts.getRawParameterValue (Ids::track (lane, " SPEED"));
-        clock.toggleValue = apvts.getRawParameterValue (Ids::voice (lane, " TOGGLE"));
-        clock.soloValue = apvts.getRawParameterValue (Ids::voice (lane, " SOLO"));
+        clock.maskValue = apvts.getRawParameterValue (Ids::trackMask (lane));
+        clock.lengthValue = apvts.getRawParameterValue (Ids::trackLength (lane));
+        clock.speedValue = apvts.getRawParameterValue (Ids::trackSpeed (lane));
+        clock.toggleValue = apvts.getRawParameterValue (Ids::voiceToggle (lane));
+        clock.soloValue = apvts.getRawParameterValue (Ids::voiceSolo (lane));
 
-        liveTracks[t].mask = apvts.getParameter (Ids::track (lane, " MASK"));
-        liveTracks[t].speed = apvts.getParameter (Ids::track (lane, " SPEED"));
-        liveTracks[t].length = apvts.getParameter (Ids::track (lane, " LENGTH"));
+        liveTracks[t].mask = apvts.getParameter (Ids::trackMask (lane));
+        liveTracks[t].speed = apvts.getParameter (Ids::trackSpeed (lane));
+        liveTracks[t].length = apvts.getParameter (Ids::trackLength (lane));
     }
 
     patternValue = apvts.getRawParameterValue (Ids::pattern);

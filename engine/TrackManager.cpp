@@ -31,27 +31,6 @@ void TrackManager::pointAt (ParamSlot* stepSlice, ParamSlot* timeSlice, ParamSlo
     activeSkipParams.store (skipSlice);
 }
 
-void TrackManager::process (const tavro::TransportState& transport, int sampleIndex)
-{
-    Hit hits[2];
-    float gainAfter = gain;
-    const int count = planPiece (transport, sampleIndex, 1, hits, &gainAfter);
-
-    if (count < 0)
-        return;
-
-    for (int h = 0; h < count; ++h)
-    {
-        if (hits[h].stepValues == nullptr)
-            voice->triggerScheduledHit();
-        else
-            voice->triggerVoice (hits[h].stepValues);
-    }
-
-    if (! voice->idle)
-        voice->process();
-}
-
 tavro::StepGrid TrackManager::readGrid (ParamSlot* timeSlice) const noexcept
 {
     tavro::StepGrid grid;

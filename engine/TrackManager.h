@@ -25,12 +25,6 @@ public:
     /** Labels of the ten track speeds, "/2" to "x12". */
     static const juce::StringArray divisionStr;
 
-    /** One sample of this track: takes a pending MIDI hit, fires its step window while the
-        transport runs, smooths the mute gain and renders the voice. Without a play head it
-        does nothing; without a usable position the clock stands still while the voice
-        renders on. Audio thread only. */
-    void process (const tavro::TransportState& transport, int sampleIndex);
-
     /** A hit the clock starts: the step's eleven step-modulation objects, or null for the
         pending MIDI hit (FMVoice::triggerScheduledHit). */
     struct Hit
@@ -40,8 +34,10 @@ public:
     };
 
     /** The clock's part of samples firstSample to firstSample + numSamples - 1 of the block,
-        worked out at once: steps, fire windows, skip draws and the mute gain, as process
-        would take them sample by sample, without rendering the voice. Writes the hits to
+        worked out at once: steps, fire windows, skip draws and the mute gain, exactly as a
+        sample-by-sample walk would take them, without rendering the voice (the piece
+        renderer renders the six voices together). Without a usable position the clock
+        stands still while a sounding hit renders on. Writes the hits to
         start, in sample order (at most numSamples + 1, a MIDI hit before a sequenced one
         on the same sample), and the mute gain after each sample to gains. Returns the
         number of hits, or -1 when the clock does nothing (no play head, not wired): then

@@ -57,9 +57,30 @@ namespace tavro
         { { " ALGO", " Algorithm", ParameterKind::integer, 0, 1, 0 }, ParameterSet::algorithm, "Algorithm" },
     };
 
-    static_assert (std::size (voiceSettings) == ParameterSet::numStepValues);
+    /** Whether the table has exactly one row for each ParameterSet index, so that every
+        copy in index order (the stored names, the voice's raw values, a step's values) can
+        be built from it. */
+    constexpr bool oneRowPerIndex() noexcept
+    {
+        if (std::size (voiceSettings) != (size_t) ParameterSet::numStepValues)
+            return false;
 
-    /** The setting at `index` of ParameterSet order. */
+        for (int index = 0; index < ParameterSet::numStepValues; ++index)
+        {
+            int rows = 0;
+            for (const auto& setting : voiceSettings)
+                rows += setting.index == index ? 1 : 0;
+
+            if (rows != 1)
+                return false;
+        }
+
+        return true;
+    }
+
+    static_assert (oneRowPerIndex(), "each ParameterSet index needs exactly one row in voiceSettings");
+
+    /** The setting at `index` of ParameterSet order (0 to numStepValues - 1). */
     constexpr const VoiceSetting& voiceSettingAt (int index) noexcept
     {
         for (const auto& setting : voiceSettings)

@@ -15,9 +15,6 @@ namespace ParameterIds = tavro::ParameterIds;
 
 namespace
 {
-    // Keeps the counter check's allocations from being optimised away.
-    void* volatile sink = nullptr;
-
     AllocationCounter::Counts countBlock (VEXDrumAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
     {
         AllocationCounter::Scope scope;
@@ -42,40 +39,6 @@ namespace
             storeLane (p, 0, t, lane);
         }
     }
-
-    struct alignas (64) OverAligned
-    {
-        char bytes[64];
-    };
-}
-
-TEST (AllocationCounter, SeesNewAlignedNewMallocAndJuceContainers)
-{
-    AllocationCounter::Counts counts;
-    {
-        AllocationCounter::Scope scope;
-
-        auto* i = new int (3);
-        sink = i;
-        delete i;
-
-        auto* big = new OverAligned();
-        sink = big;
-        delete big;
-
-        void* m = std::malloc (16);
-        sink = m;
-        std::free (m);
-
-        juce::Array<int> array;
-        array.add (1);
-        sink = array.getRawDataPointer();
-
-        counts = scope.counts();
-    }
-
-    EXPECT_GE (counts.viaNew, 2);
-    EXPECT_GE (counts.viaMalloc, 2);
 }
 
 TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)

@@ -1,17 +1,21 @@
 #pragma once
 
-// Shared pieces of the controls tests: synthetic mouse events, gesture counting and pixel
-// probes, beside the processor and temporary-folder support of every test.
+// Shared pieces of the controls tests: synthetic mouse events, gesture counting, the MIDI
+// drag-out file's place and pixel probes, beside the processor and temporary-folder support
+// of every test.
 
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestProcessor.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace tavro::ControlsTesting
 {
@@ -73,6 +77,23 @@ namespace tavro::ControlsTesting
         const juce::Point<float> centre (c.getWidth() * 0.5f, c.getHeight() * 0.5f);
         c.mouseDown (mouseEvent (c, mods, centre, centre));
         c.mouseUp (mouseEvent (c, mods, centre, centre));  // a release carries the buttons held before it
+    }
+
+    //==============================================================================
+    /** Where the drag-out file's folder belongs under `home`: its temporary folder, named
+        after the user's id. */
+    inline juce::File midiDragFolder (const ScopedTemporaryHome& home)
+    {
+        return home.tmp().getChildFile ("tavro-" + juce::String ((juce::int64) ::geteuid()));
+    }
+
+    /** A Standard MIDI File read back; the test fails where it does not read. */
+    inline juce::MidiFile readMidiFile (const juce::File& f)
+    {
+        juce::FileInputStream in (f);
+        juce::MidiFile midi;
+        EXPECT_TRUE (in.openedOk() && midi.readFrom (in));
+        return midi;
     }
 
     //==============================================================================

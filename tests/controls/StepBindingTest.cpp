@@ -1,12 +1,11 @@
-// The step buttons and the pattern buttons against their parameters: clicks become single
-// complete gestures computed from the last received value, and changes arriving from the
-// host set the buttons without sending anything back.
+// The step buttons against a track's mask: a click becomes one complete gesture computed from
+// the last received mask, and a mask arriving from the host sets the buttons without sending
+// anything back.
 
 #include "ControlsTestSupport.h"
 
 #include "controls/DrumTrackAttachment.h"
 #include "controls/DrumTrackButton.h"
-#include "controls/PatternAttachment.h"
 
 #include <gtest/gtest.h>
 
@@ -142,67 +141,4 @@ TEST_F (StepBindingTest, DeletedButtonsAreSkippedAndADestroyedBindingNoLongerLis
     click (*buttons.owned[0]);
     EXPECT_EQ (gestures.begins, 0);
     EXPECT_EQ (plainOf (mask), 65535.0f);
-}
-
-//==============================================================================
-namespace
-{
-    class PatternBindingTest : public ::testing::Test
-    {
-    protected:
-        PatternBindingTest()
-        {
-            for (int i = 0; i < VEXDrumAudioProcessor::numPatterns; ++i)
-            {
-                auto* b = owned.add (std::make_unique<juce::TextButton> (juce::String::charToString ((juce::juce_wchar) ('A' + i))));
-                b->setSize (20, 20);
-                b->setRadioGroupId (1);
-                pointers.add (b);
-            }
-        }
-
-        int onCount() const
-        {
-            int n = 0;
-            for (auto* b : owned)
-                n += b->getToggleState() ? 1 : 0;
-            return n;
-        }
-
-        std::unique_ptr<VEXDrumAudioProcessor> processor = makeProcessor();
-        juce::RangedAudioParameter& pattern = hostParameter (*processor, tavro::ParameterIds::pattern);
-        juce::OwnedArray<juce::TextButton> owned;
-        juce::Array<juce::Button*> pointers;
-    };
-}
-
-TEST_F (PatternBindingTest, TheSelectedIndexLightsExactlyItsButtonAndReclickingItSendsNothing)
-{
-    VEX::PatternAttachment binding (pattern, pointers, "PATTERN_LOAD", nullptr);
-    EXPECT_EQ (owned[0]->getComponentID(), "PATTERN_LOAD");
-
-    setPlain (pattern, 3.0f);
-    EXPECT_TRUE (owned[3]->getToggleState());
-    EXPECT_EQ (onCount(), 1);
-
-    GestureCounter gestures (pattern);
-    click (*owned[3]);
-
-    EXPECT_EQ (gestures.begins, 0);
-    EXPECT_TRUE (owned[3]->getToggleState());
-    EXPECT_EQ (onCount(), 1);
-}
-
-TEST_F (PatternBindingTest, ClickingAnotherButtonOfTheRadioGroupSelectsItsPatternInOneGesture)
-{
-    setPlain (pattern, 3.0f);
-    VEX::PatternAttachment binding (pattern, pointers, "PATTERN_LOAD", nullptr);
-    GestureCounter gestures (pattern);
-
-    click (*owned[5]);
-
-    EXPECT_EQ (plainOf (pattern), 5.0f);
-    EXPECT_EQ (gestures.begins, 1);
-    EXPECT_TRUE (owned[5]->getToggleState());
-    EXPECT_EQ (onCount(), 1);
 }

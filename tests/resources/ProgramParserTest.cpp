@@ -40,8 +40,8 @@ TEST (ProgramParser, ReadsVoiceSettingsAndLeavesTheRestToDefaults)
 
     for (size_t i = 0; i < std::size (expected); ++i)
     {
-        ASSERT_TRUE (hat.settings[i].has_value()) << ProgramParser::settingNames[i];
-        EXPECT_FLOAT_EQ (*hat.settings[i], expected[i]) << ProgramParser::settingNames[i];
+        ASSERT_TRUE (hat.settings[i].has_value()) << ProgramParser::settingName (i);
+        EXPECT_FLOAT_EQ (*hat.settings[i], expected[i]) << ProgramParser::settingName (i);
     }
 
     EXPECT_EQ (hat.toggle, std::optional<bool> (false));

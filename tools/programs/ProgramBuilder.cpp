@@ -25,13 +25,13 @@ namespace tavro
 
                 for (const auto& setting : tavro::voiceSettings)
                     if (const auto& value = voice.settings[(size_t) setting.index])
-                        setPlain (processor, Ids::voice (lane, setting.parameter.idSuffix), *value);
+                        setPlain (processor, Ids::voiceSetting (lane, setting.index), *value);
 
                 if (voice.toggle)
-                    setPlain (processor, Ids::voice (lane, " TOGGLE"), *voice.toggle ? 1.0f : 0.0f);
+                    setPlain (processor, Ids::voiceToggle (lane), *voice.toggle ? 1.0f : 0.0f);
 
                 if (voice.solo)
-                    setPlain (processor, Ids::voice (lane, " SOLO"), *voice.solo ? 1.0f : 0.0f);
+                    setPlain (processor, Ids::voiceSolo (lane), *voice.solo ? 1.0f : 0.0f);
             }
         }
 
@@ -79,9 +79,9 @@ namespace tavro
         for (int t = 0; t < numLanes; ++t)
         {
             const auto& track = definition.patterns[0].tracks[(size_t) t];
-            setPlain (processor, Ids::track (t + 1, " MASK"), (float) track.mask);
-            setPlain (processor, Ids::track (t + 1, " LENGTH"), (float) track.length);
-            setPlain (processor, Ids::track (t + 1, " SPEED"), (float) track.speed);
+            setPlain (processor, Ids::trackMask (t + 1), (float) track.mask);
+            setPlain (processor, Ids::trackLength (t + 1), (float) track.length);
+            setPlain (processor, Ids::trackSpeed (t + 1), (float) track.speed);
         }
 
         processor.patternTree = tavro::PatternStore::createTree();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterSet.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -16,7 +18,7 @@ namespace tavro
         static constexpr int numLanes = 6;
         static constexpr int numPatterns = 16;
         static constexpr int numSteps = 16;
-        static constexpr int numStepValues = 11;
+        static constexpr int numStepValues = ParameterSet::numStepValues;
 
         struct Voice
         {

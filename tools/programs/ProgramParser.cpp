@@ -1,14 +1,54 @@
 #include "tools/programs/ProgramParser.h"
 
 #include "engine/TrackManager.h"
+#include "engine/VoiceSettings.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace tavro
 {
-    const char* const ProgramParser::settingNames[ProgramDefinition::numStepValues] = {
-        "level", "pan", "start", "end", "ratio", "speed", "wave", "feedback", "release1", "release2", "algo"
-    };
+    namespace
+    {
+        struct SettingName
+        {
+            ParameterSet::Index setting;
+            const char* name;
+        };
+
+        // The format's names of the voice settings, in index order.
+        constexpr SettingName settingNames[] = {
+            { ParameterSet::level, "level" },
+            { ParameterSet::pan, "pan" },
+            { ParameterSet::frequencyStart, "start" },
+            { ParameterSet::frequencyEnd, "end" },
+            { ParameterSet::ratio, "ratio" },
+            { ParameterSet::speed, "speed" },
+            { ParameterSet::wave, "wave" },
+            { ParameterSet::feedback, "feedback" },
+            { ParameterSet::release1, "release1" },
+            { ParameterSet::release2, "release2" },
+            { ParameterSet::algorithm, "algo" },
+        };
+
+        constexpr bool namesInIndexOrder() noexcept
+        {
+            if (std::size (settingNames) != (size_t) ParameterSet::numStepValues)
+                return false;
+
+            for (int i = 0; i < ParameterSet::numStepValues; ++i)
+                if (settingNames[i].setting != i)
+                    return false;
+
+            return true;
+        }
+        static_assert (namesInIndexOrder(), "one name for each voice setting, in index order");
+    }
+
+    const char* ProgramParser::settingName (int index)
+    {
+        return index >= 0 && index < ParameterSet::numStepValues ? settingNames[index].name : "";
+    }
 
     namespace
     {
@@ -22,18 +62,13 @@ namespace tavro
         constexpr int skipField = numStepValues + 1;
         constexpr int numStepFields = numStepValues + 2;
 
-        enum Setting
-        {
-            level = 0, pan, frequencyStart, frequencyEnd, ratio, speed, wave, feedback, release1, release2, algorithm
-        };
-
         // Lowest plain release: the release range maps normalised 0 to 1.7^(ln 0.0002) s.
         constexpr double shortestRelease = 0.010895;
 
         int settingIndex (const juce::String& token)
         {
             for (int i = 0; i < numStepValues; ++i)
-                if (token == ProgramParser::settingNames[i])
+                if (token == settingNames[i].name)
                     return i;
 
             return -1;
@@ -221,50 +256,67 @@ namespace tavro
                 return juce::Result::ok();
             }
 
+            // Each setting's values follow its parameter's kind and range in the voice
+            // settings table; the algorithm is named by its two choices.
             static std::optional<float> parseSetting (int index, const juce::String& value)
             {
-                switch (index)
+                if (index == ParameterSet::algorithm)
                 {
-                    case algorithm:
-                        if (value == "fm")
-                            return 0.0f;
-                        if (value == "mix")
-                            return 1.0f;
-                        return {};
+                    if (value == "fm")
+                        return 0.0f;
+                    if (value == "mix")
+                        return 1.0f;
+                    return {};
+                }
 
-                    case frequencyStart:
-                    case frequencyEnd:
+                const auto& parameter = voiceSettingAt (index).parameter;
+
+                switch (parameter.kind)
+                {
+                    case ParameterKind::frequency:
                     {
                         const auto hz = parseDecimal (value);
-                        if (! hz || *hz < 20.0 || *hz > 3001.0)
+                        if (! hz || *hz < (double) parameter.min || *hz > (double) parameter.max)
                             return {};
                         return (float) *hz;
                     }
 
-                    case release1:
-                    case release2:
+                    case ParameterKind::release:
                     {
                         const auto seconds = parseDecimal (value);
-                        if (! seconds || *seconds < shortestRelease || *seconds > 1.0)
+                        if (! seconds || *seconds < shortestRelease || *seconds > (double) parameter.max)
                             return {};
                         return (float) *seconds;
                     }
 
-                    default:
+                    case ParameterKind::unit:
                         return parseUnit (value);
+
+                    case ParameterKind::toggle:
+                    case ParameterKind::integer:
+                    default:
+                        return {};
                 }
             }
 
             static juce::String settingRule (int index)
             {
-                switch (index)
+                if (index == ParameterSet::algorithm)
+                    return "'fm' or 'mix'";
+
+                const auto& parameter = voiceSettingAt (index).parameter;
+
+                switch (parameter.kind)
                 {
-                    case algorithm: return "'fm' or 'mix'";
-                    case frequencyStart:
-                    case frequencyEnd: return "Hz from 20 to 3001";
-                    case release1:
-                    case release2: return "seconds from 0.010895 to 1";
-                    default: return "0 to 1 in steps of 0.01";
+                    case ParameterKind::frequency:
+                        return "Hz from " + juce::String ((int) parameter.min) + " to " + juce::String ((int) parameter.max);
+                    case ParameterKind::release:
+                        return "seconds from 0.010895 to " + juce::String ((int) parameter.max);
+                    case ParameterKind::unit:
+                    case ParameterKind::toggle:
+                    case ParameterKind::integer:
+                    default:
+                        return "0 to 1 in steps of 0.01";
                 }
             }
 

@@ -15,8 +15,8 @@ namespace tavro
             `result` is left partly filled. */
         static juce::Result parse (const juce::String& text, ProgramDefinition& result);
 
-        /** Names of the eleven voice settings in step-modulation index order, as the format
-            spells them ("level" ... "algo"). */
-        static const char* const settingNames[ProgramDefinition::numStepValues];
+        /** The format's name of the voice setting at `index` of step-modulation index order
+            ("level" ... "algo"). */
+        static const char* settingName (int index);
     };
 } // namespace tavro

@@ -112,7 +112,7 @@ namespace
 
                     for (int i = 0; i < ProgramDefinition::numStepValues; ++i)
                         if (differs (store.stepValue (p, t, s, i).getValue(), expected[(size_t) i], 1.0e-6f))
-                            return at + ": " + ProgramParser::settingNames[i];
+                            return at + ": " + ProgramParser::settingName (i);
 
                     if (differs (store.time (p, t, s).getValue(), track.time[(size_t) s], 1.0e-6f))
                         return at + ": time";
