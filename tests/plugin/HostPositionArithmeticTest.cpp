@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P (
                        FrameCase { "infiniteSpeed", 0, 512, infinity, int64Max }, FrameCase { "minusInfiniteSpeed", 0, 512, -infinity, int64Min },
                        FrameCase { "nanSpeedKeepsTheFrame", 12345, 512, notANumber, 12345 },
                        FrameCase { "nanSpeedNearTheStart", int64Min + 1, 512, notANumber, int64Min + 1 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (HostPositionArithmetic, OrdinaryFramesMoveExactlyAsTheyAlwaysHave)
 {
