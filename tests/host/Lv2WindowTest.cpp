@@ -193,9 +193,9 @@ namespace
         return -1;
     }
 
-    /** The six step masks as the host sees them. Blocks run first: the plug-in reports
-        parameter changes from its window on its output port while it processes. */
-    std::array<int, numTracks> masks (juce::AudioPluginInstance& instance)
+    /** A few blocks: the plug-in reports parameter changes from its window to the host on its
+        output port while it processes. */
+    void processBlocks (juce::AudioPluginInstance& instance)
     {
         juce::AudioBuffer<float> buffer (instance.getTotalNumOutputChannels(), blockSize);
         juce::MidiBuffer midi;
@@ -205,6 +205,12 @@ namespace
             buffer.clear();
             instance.processBlock (buffer, midi);
         }
+    }
+
+    /** The six step masks as the host sees them. */
+    std::array<int, numTracks> masks (juce::AudioPluginInstance& instance)
+    {
+        processBlocks (instance);
 
         std::array<int, numTracks> result {};
         for (int t = 0; t < numTracks; ++t)
@@ -218,6 +224,45 @@ namespace
     void runWindows (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Runs the windows until the condition holds (a click takes a few of the host's idle
+        calls to reach the plug-in), for at most ten seconds on a busy machine. */
+    template <typename Condition>
+    void runWindowsUntil (Condition&& condition)
+    {
+        for (int waited = 0; waited < 10000 && ! condition(); waited += 50)
+            runWindows (50);
+    }
+
+    /** TMPDIR names a folder of the test's own while this lives. */
+    class ScopedTemporaryDirectory
+    {
+    public:
+        explicit ScopedTemporaryDirectory (const juce::File& folder)
+            : previous (juce::SystemStats::getEnvironmentVariable ("TMPDIR", {}))
+        {
+            setenv ("TMPDIR", folder.getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~ScopedTemporaryDirectory()
+        {
+            if (previous.isNotEmpty())
+                setenv ("TMPDIR", previous.toRawUTF8(), 1);
+            else
+                unsetenv ("TMPDIR");
+        }
+
+    private:
+        juce::String previous;
+    };
+
+    /** The drag-out's file as a MIDI file: its number of tracks, or -1. */
+    int midiFileTracks (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+        juce::MidiFile midi;
+        return in.openedOk() && midi.readFrom (in) ? midi.getNumTracks() : -1;
     }
 
     juce::File snapshotFolder()
@@ -247,8 +292,7 @@ TEST_P (HostedLv2Window, ShowsTheLayoutForTheHostsSizeAndTakesClicksThere)
 
     // The drag-out writes its file to the temporary folder: one of this test's own.
     const tavro::TestSupport::TemporaryFolder temporary ("tavro-lv2-window");
-    const auto previousTemp = juce::SystemStats::getEnvironmentVariable ("TMPDIR", {});
-    setenv ("TMPDIR", temporary.get().getFullPathName().toRawUTF8(), 1);
+    const ScopedTemporaryDirectory temporaryDirectory (temporary.get());
 
     const auto width = GetParam().width;
     const auto height = GetParam().height;
@@ -290,39 +334,41 @@ TEST_P (HostedLv2Window, ShowsTheLayoutForTheHostsSizeAndTakesClicksThere)
             EXPECT_EQ (drawingMismatch (shot, r, isSquare, isSquare ? 2 : 3), "") << "at " << r.toString();
 
             const auto masksBefore = masks (*instance);
+            const auto clickAt = "a click at " + r.getCentre().toString().toStdString();
             screen.click (r.getCentreX(), r.getCentreY());
-            runWindows (400);
 
             if (control.kind == Control::Kind::stepButton)
             {
                 auto expected = masksBefore;
                 expected[(size_t) control.track] ^= 1 << control.index;
-                EXPECT_EQ (masks (*instance), expected) << "a click at " << r.getCentre().toString();
+                runWindowsUntil ([&] { return masks (*instance) != masksBefore; });
+                EXPECT_EQ (masks (*instance), expected) << clickAt;
 
                 // Again, so that the next control starts from the same pattern.
                 screen.click (r.getCentreX(), r.getCentreY());
-                runWindows (400);
-                EXPECT_EQ (masks (*instance), masksBefore);
+                runWindowsUntil ([&] { return masks (*instance) == masksBefore; });
+                EXPECT_EQ (masks (*instance), masksBefore) << clickAt;
             }
             else if (control.kind == Control::Kind::patternButton)
             {
-                masks (*instance);
-                EXPECT_EQ (wholeValue (*instance, "Selected Pattern", 15), control.index) << "a click at " << r.getCentre().toString();
+                const auto selected = [&]
+                {
+                    processBlocks (*instance);
+                    return wholeValue (*instance, "Selected Pattern", 15);
+                };
+                runWindowsUntil ([&] { return selected() == control.index; });
+                EXPECT_EQ (selected(), control.index) << clickAt;
             }
             else
             {
-                EXPECT_TRUE (midiFile.existsAsFile()) << "a click at " << r.getCentre().toString() << " wrote no " << midiFile.getFullPathName();
+                runWindowsUntil ([&] { return midiFileTracks (midiFile) == numTracks; });
+                EXPECT_EQ (midiFileTracks (midiFile), numTracks) << clickAt << ": " << midiFile.getFullPathName();
             }
         }
 
         editor.reset();
         instance->releaseResources();
     }
-
-    if (previousTemp.isNotEmpty())
-        setenv ("TMPDIR", previousTemp.toRawUTF8(), 1);
-    else
-        unsetenv ("TMPDIR");
 }
 
 // 1500 x 900 is wider than 4:3: the content is as tall as the window, centred, with margins.
