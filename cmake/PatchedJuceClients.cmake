@@ -1,4 +1,4 @@
-# The LV2 and VST3 plug-in clients of Debian's JUCE, with two fixes of ours (README, "Build
+# The LV2 and VST3 plug-in clients of Debian's JUCE, with fixes of ours (README, "Build
 # notes"; each patch in cmake/juce-patches says what it changes and why). At configure time
 # the client sources are copied into the build tree, patched there, and the LV2 and VST3
 # targets compile the copies in place of the originals; the system files stay untouched.
@@ -6,7 +6,8 @@
 
 set(tavro_juce_patches
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-client-position.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-state-trailer.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-state-trailer.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-no-exceptions.patch")
 
 # The files the two clients compile, relative to the client module's folder.
 set(tavro_juce_client_files
