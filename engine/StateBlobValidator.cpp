@@ -190,7 +190,7 @@ namespace tavro
             /** Counts one more value (a property or an array element) against the total. */
             bool countValue() noexcept { return ++numValues <= StateBlobValidator::maxValues; }
 
-            /** Remembers a node type or property name; a name seen before costs nothing. */
+            /** Counts a node type or property name, each distinct one once however often it comes. */
             bool countName (const char* name, size_t length)
             {
                 names.insert (std::string_view (name, length));

@@ -3,8 +3,8 @@
 // the built bundle loading and saving a state, getting ready to play and making the window. A
 // C++ exception must never reach the host, which calls through the C ABI and cannot catch it,
 // and a state load that fails must leave the plug-in as it was. Each case counts the plug-in's
-// allocations in a call that succeeds, then fails one of them at a time, from the first to the
-// last.
+// allocations in a call that succeeds, then makes the call again for each of a spread of them,
+// from the first to the last, that one failing.
 
 #include "PluginAllocationFaults.h"
 #include "Vst3HostedState.h"
@@ -81,7 +81,7 @@ namespace
     /** Counts the plug-in's allocations in `call`, then runs it once for each of those that
         `choose` picks (a spread of them unless said otherwise), that one failing; `after`
         follows every run (with -1 after the counting one). */
-    Sweep failEachOfASpread (const std::function<void()>& call, const std::function<void (long failing)>& after = {},
+    Sweep failOneAtATime (const std::function<void()>& call, const std::function<void (long failing)>& after = {},
                              const Choice& choose = spreadOver)
     {
         Sweep sweep;
@@ -163,12 +163,12 @@ TEST_F (Vst3FailingAllocation, MakingAnInstance)
     const auto classId = componentClassId (*factory);
     ASSERT_FALSE (classId.empty());
 
-    const auto sweep = failEachOfASpread ([&]
-                                          {
-                                              void* component = nullptr;
-                                              if (factory->createInstance (classId.data(), Steinberg::Vst::IComponent::iid, &component) == Steinberg::kResultOk)
-                                                  static_cast<Steinberg::Vst::IComponent*> (component)->release();
-                                          });
+    const auto sweep = failOneAtATime ([&]
+                                       {
+                                           void* component = nullptr;
+                                           if (factory->createInstance (classId.data(), Steinberg::Vst::IComponent::iid, &component) == Steinberg::kResultOk)
+                                               static_cast<Steinberg::Vst::IComponent*> (component)->release();
+                                       });
     factory->release();
     EXPECT_TRUE (noneEscaped (sweep));
 
@@ -192,7 +192,7 @@ TEST_F (Vst3FailingAllocation, LoadingAStateLoadsItWholeOrLeavesThePluginAsItWas
     ASSERT_NE (before, source.component);
     ASSERT_EQ (bypass (target), 0.0f);
 
-    const auto sweep = failEachOfASpread (
+    const auto sweep = failOneAtATime (
         [&] { target.setStateInformation (source.blob.getData(), (int) source.blob.getSize()); },
         [&] (long failing)
         {
@@ -213,7 +213,7 @@ TEST_F (Vst3FailingAllocation, SavingAState)
     auto& instance = *warmUp;
     const auto before = componentState (hostState (instance));
 
-    const auto sweep = failEachOfASpread ([&] { hostState (instance); });
+    const auto sweep = failOneAtATime ([&] { hostState (instance); });
     EXPECT_TRUE (noneEscaped (sweep));
     EXPECT_EQ (componentState (hostState (instance)), before);
 }
@@ -225,12 +225,12 @@ TEST_F (Vst3FailingAllocation, GettingReadyToPlay)
     auto instance = makeInstance();
     ASSERT_NE (instance, nullptr);
 
-    const auto sweep = failEachOfASpread ([&] { instance->prepareToPlay (sampleRate, 8 * blockSize); },
-                                          [&] (long)
-                                          {
-                                              instance->releaseResources();
-                                              instance = makeInstance();
-                                          });
+    const auto sweep = failOneAtATime ([&] { instance->prepareToPlay (sampleRate, 8 * blockSize); },
+                                       [&] (long)
+                                       {
+                                           instance->releaseResources();
+                                           instance = makeInstance();
+                                       });
     EXPECT_TRUE (noneEscaped (sweep));
 
     ASSERT_NE (instance, nullptr);
@@ -252,8 +252,8 @@ TEST_F (Vst3FailingAllocation, MakingTheWindow)
         return first;
     };
 
-    const auto sweep = failEachOfASpread ([&] { std::unique_ptr<juce::AudioProcessorEditor> (instance.createEditorIfNeeded()).reset(); }, {},
-                                          theFirstFour);
+    const auto sweep = failOneAtATime ([&] { std::unique_ptr<juce::AudioProcessorEditor> (instance.createEditorIfNeeded()).reset(); }, {},
+                                       theFirstFour);
     EXPECT_TRUE (noneEscaped (sweep));
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
