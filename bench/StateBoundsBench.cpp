@@ -177,6 +177,7 @@ namespace
         state.counters["blob_bytes"] = (double) blobBytes;
     }
 
+    /** For comparison: a new processor's state, the default factory program. */
     void loadFactoryProgram (benchmark::State& state)
     {
         loadEach (state, [] (int)
