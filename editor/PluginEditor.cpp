@@ -19,8 +19,11 @@ VEXDrumAudioProcessorEditor::VEXDrumAudioProcessorEditor (VEXDrumAudioProcessor&
     : juce::AudioProcessorEditor (&p), audioProcessor (p), presetManager (p),
       patternDragButton (p), trackDragButtons{ { p, 0 }, { p, 1 }, { p, 2 }, { p, 3 }, { p, 4 }, { p, 5 } }
 {
-    // Each size change below runs resized(), which only reads widgets and track lengths.
-    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    // Each size change below runs resized(), which only reads widgets and track lengths. The
+    // limits go straight to the constrainer: JUCE's setResizeLimits is noexcept yet lays the
+    // window out, so an allocation failing in that layout would end the host instead of
+    // reaching the VST3 wrapper, which answers the host with an error.
+    getConstrainer()->setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     setResizable (true, true);
     getConstrainer()->setFixedAspectRatio (4.0 / 3.0);
     setSize (initialWidth, initialHeight);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 namespace tavro
 {
@@ -174,9 +175,34 @@ namespace tavro
             size_t pos = 0;
         };
 
-        bool readVar (Reader& in, int depth, bool readAsNumber);
+        /** Walks one tree and keeps count of what it holds against the validator's bounds. */
+        class TreeWalk
+        {
+        public:
+            TreeWalk (const uint8_t* data, size_t size) : in (data, size) {}
 
-        bool readVarBody (Reader& in, int numBytes, int depth, bool readAsNumber)
+            bool readTree (int depth, bool insidePatternStore);
+
+        private:
+            bool readVar (int depth, bool readAsNumber);
+            bool readVarBody (int numBytes, int depth, bool readAsNumber);
+
+            /** Counts one more value (a property or an array element) against the total. */
+            bool countValue() noexcept { return ++numValues <= StateBlobValidator::maxValues; }
+
+            /** Counts a node type or property name, each distinct one once however often it comes. */
+            bool countName (const char* name, size_t length)
+            {
+                names.insert (std::string_view (name, length));
+                return names.size() <= (size_t) StateBlobValidator::maxDistinctNames;
+            }
+
+            Reader in;
+            int numNodes = 0, numValues = 0;
+            std::unordered_set<std::string_view> names;
+        };
+
+        bool TreeWalk::readVarBody (int numBytes, int depth, bool readAsNumber)
         {
             const size_t bodyStart = in.position();
             uint8_t marker = 0;
@@ -220,7 +246,7 @@ namespace tavro
                         return false;
 
                     for (int i = 0; i < count; ++i)
-                        if (! readVar (in, depth + 1, readAsNumber))
+                        if (! countValue() || ! readVar (depth + 1, readAsNumber))
                             return false;
 
                     return in.position() - bodyStart == (size_t) numBytes;
@@ -232,7 +258,7 @@ namespace tavro
             }
         }
 
-        bool readVar (Reader& in, int depth, bool readAsNumber)
+        bool TreeWalk::readVar (int depth, bool readAsNumber)
         {
             int numBytes = 0;
             if (! in.compressedInt (numBytes))
@@ -244,26 +270,27 @@ namespace tavro
             if ((size_t) numBytes > in.remaining())
                 return false;
 
-            return readVarBody (in, numBytes, depth, readAsNumber);
+            return readVarBody (numBytes, depth, readAsNumber);
         }
 
         /** `insidePatternStore`: the node is the "miscData" tree or below it, whose values the
             loader reads as numbers (as it reads each "value" property). */
-        bool readTree (Reader& in, int depth, bool insidePatternStore)
+        bool TreeWalk::readTree (int depth, bool insidePatternStore)
         {
-            if (depth > StateBlobValidator::maxDepth)
+            if (depth > StateBlobValidator::maxDepth || ++numNodes > StateBlobValidator::maxNodes)
                 return false;
 
             size_t typeLength = 0;
             const char* type = nullptr;
-            if (! in.string (typeLength, type) || typeLength == 0)
+            if (! in.string (typeLength, type) || typeLength == 0 || ! countName (type, typeLength))
                 return false;
 
             insidePatternStore = insidePatternStore || std::string_view (type, typeLength) == "miscData";
 
             int numProperties = 0;
             // Each property takes at least a one-character name, its terminator and a size byte.
-            if (! in.compressedInt (numProperties) || numProperties < 0 || (size_t) numProperties > in.remaining() / 3)
+            if (! in.compressedInt (numProperties) || numProperties < 0 || (size_t) numProperties > in.remaining() / 3
+                || numProperties > StateBlobValidator::maxPropertiesPerNode)
                 return false;
 
             for (int i = 0; i < numProperties; ++i)
@@ -272,21 +299,22 @@ namespace tavro
                 const char* name = nullptr;
 
                 // An empty name makes the reader skip the value and lose its place in the stream.
-                if (! in.string (nameLength, name) || nameLength == 0)
+                if (! in.string (nameLength, name) || nameLength == 0 || ! countName (name, nameLength) || ! countValue())
                     return false;
 
                 const bool readAsNumber = insidePatternStore || std::string_view (name, nameLength) == "value";
-                if (! readVar (in, depth, readAsNumber))
+                if (! readVar (depth, readAsNumber))
                     return false;
             }
 
             int numChildren = 0;
             // Each child takes at least a one-character type, its terminator and two count bytes.
-            if (! in.compressedInt (numChildren) || numChildren < 0 || (size_t) numChildren > in.remaining() / 4)
+            if (! in.compressedInt (numChildren) || numChildren < 0 || (size_t) numChildren > in.remaining() / 4
+                || numChildren > StateBlobValidator::maxChildrenPerNode)
                 return false;
 
             for (int i = 0; i < numChildren; ++i)
-                if (! readTree (in, depth + 1, insidePatternStore))
+                if (! readTree (depth + 1, insidePatternStore))
                     return false;
 
             return true;
@@ -295,10 +323,10 @@ namespace tavro
 
     bool StateBlobValidator::isWellFormed (const void* data, size_t size)
     {
-        if (data == nullptr || size == 0)
+        if (data == nullptr || size == 0 || size > maxBytes)
             return false;
 
-        Reader in (static_cast<const uint8_t*> (data), size);
-        return readTree (in, 0, false);
+        TreeWalk walk (static_cast<const uint8_t*> (data), size);
+        return walk.readTree (0, false);
     }
 } // namespace tavro

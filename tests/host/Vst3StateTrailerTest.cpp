@@ -4,7 +4,7 @@
 // load nothing and read nothing outside the state (scripts/test-sanitized runs this test with
 // AddressSanitizer and UndefinedBehaviorSanitizer).
 
-#include "BundleLoader.h"
+#include "Vst3HostedState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,85 +12,14 @@
 #include <cstring>
 #include <limits>
 
+using namespace Vst3HostedState;
+
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
-    const juce::String trailerIdentifier { "JUCEPrivateData" };
-    constexpr size_t sizeField = sizeof (int64_t);
-
-    /** Made on first use, released when a suite ends, while JUCE is still initialised. */
-    std::unique_ptr<BundleLoader> sharedLoader;
-
-    BundleLoader& loader()
-    {
-        if (sharedLoader == nullptr)
-            sharedLoader = std::make_unique<BundleLoader> (BundleLoader::Format::vst3);
-        return *sharedLoader;
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> makeInstance()
-    {
-        juce::String error;
-        auto instance = loader().createInstance (sampleRate, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
-    }
-
-    /** The host's view of lane 1's level, or NaN when the instance has no such parameter. */
-    float voice1Level (juce::AudioPluginInstance& instance)
-    {
-        for (auto* parameter : instance.getParameters())
-            if (parameter->getName (1024) == "Voice 1 Level")
-                return parameter->getValue();
-
-        return std::numeric_limits<float>::quiet_NaN();
-    }
-
-    /** JUCE's hosting saves a VST3 as XML holding the component state in base64. */
-    juce::MemoryBlock hostState (juce::AudioPluginInstance& instance)
-    {
-        juce::MemoryBlock state;
-        instance.getStateInformation (state);
-        return state;
-    }
-
-    juce::MemoryBlock componentState (const juce::MemoryBlock& hostBlob)
-    {
-        juce::MemoryBlock component;
-        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), (int) hostBlob.getSize()))
-            if (const auto* chunk = xml->getChildByName ("IComponent"))
-                component.fromBase64Encoding (chunk->getAllSubText());
-        return component;
-    }
-
-    juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostBlob, const juce::MemoryBlock& component)
-    {
-        auto xml = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), (int) hostBlob.getSize());
-        auto* chunk = xml->getChildByName ("IComponent");
-        chunk->deleteAllTextElements();
-        chunk->addTextElement (component.toBase64Encoding());
-
-        juce::MemoryBlock blob;
-        juce::AudioProcessor::copyXmlToBinary (*xml, blob);
-        return blob;
-    }
-
-    size_t sizeFieldOffset (const juce::MemoryBlock& component)
-    {
-        return component.getSize() - (size_t) trailerIdentifier.length() - sizeField;
-    }
-
-    int64_t privateDataSize (const juce::MemoryBlock& component)
-    {
-        int64_t size = 0;
-        std::memcpy (&size, static_cast<const char*> (component.getData()) + sizeFieldOffset (component), sizeField);
-        return size;  // the wrapper writes it little-endian, as this machine reads it
-    }
-
     juce::MemoryBlock withPrivateDataSize (juce::MemoryBlock component, int64_t size)
     {
-        std::memcpy (static_cast<char*> (component.getData()) + sizeFieldOffset (component), &size, sizeField);
+        const auto offset = component.getSize() - (size_t) trailerIdentifier.length() - sizeField;
+        std::memcpy (static_cast<char*> (component.getData()) + offset, &size, sizeField);
         return component;
     }
 
@@ -112,50 +41,12 @@ namespace
         { "MinusTheStateSize", [] (int64_t actual) { return -(actual + 40); } },
         { "Smallest", [] (int64_t) { return std::numeric_limits<int64_t>::min(); } },
     };
-
-    /** An instance whose state differs from a fresh one's, and its saved state. */
-    struct Source
-    {
-        Source()
-        {
-            instance = makeInstance();
-            if (instance == nullptr)
-                return;
-
-            for (auto* parameter : instance->getParameters())
-                if (parameter->getName (1024) == "Voice 1 Level")
-                    parameter->setValueNotifyingHost (0.23f);
-
-            blob = hostState (*instance);
-            component = componentState (blob);
-        }
-
-        std::unique_ptr<juce::AudioPluginInstance> instance;
-        juce::MemoryBlock blob, component;
-    };
-
-    /** Renders a few blocks, as a host would go on after the load. */
-    void renderSomeBlocks (juce::AudioPluginInstance& instance)
-    {
-        instance.prepareToPlay (sampleRate, blockSize);
-        juce::AudioBuffer<float> buffer (instance.getTotalNumOutputChannels(), blockSize);
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-
-        for (int block = 0; block < 4; ++block)
-        {
-            instance.processBlock (buffer, midi);
-            midi.clear();
-        }
-
-        instance.releaseResources();
-    }
 }
 
 class Vst3StateTrailer : public ::testing::Test
 {
 public:
-    static void TearDownTestSuite() { sharedLoader.reset(); }
+    static void TearDownTestSuite() { releaseLoader(); }
 
 protected:
     void SetUp() override

@@ -568,6 +568,30 @@ namespace
         return toBlob (tree);
     }
 
+    /** The real state with `extra` more properties on its root ("extra0", "extra1"...),
+        written directly: setting them one by one would take the reader's slow path. */
+    juce::MemoryBlock withManyRootProperties (const juce::MemoryBlock& real, int extra)
+    {
+        const auto tree = parse (real);
+        juce::MemoryOutputStream out;
+        out.writeString (tree.getType().toString());
+        out.writeCompressedInt (tree.getNumProperties() + extra);
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            out.writeString (tree.getPropertyName (i).toString());
+            tree[tree.getPropertyName (i)].writeToStream (out);
+        }
+        for (int i = 0; i < extra; ++i)
+        {
+            out.writeString ("extra" + juce::String (i));
+            juce::var (i).writeToStream (out);
+        }
+        out.writeCompressedInt (tree.getNumChildren());
+        for (const auto& child : tree)
+            child.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+
     const BadBlob badBlobs[] = {
         { "empty", [] (const juce::MemoryBlock&) { return juce::MemoryBlock(); } },
         { "first byte 0", [] (const juce::MemoryBlock& real) { auto b = real; b[0] = 0; return b; } },
@@ -616,6 +640,15 @@ namespace
               return out.getMemoryBlock();
           } },
         { "huge child count", [] (const juce::MemoryBlock&) { return bytes ({ 'P', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f }); } },
+        { "80000 more root properties", [] (const juce::MemoryBlock& real) { return withManyRootProperties (real, 80000); } },
+        { "20 more copies of the pattern store",
+          [] (const juce::MemoryBlock& real)
+          {
+              auto tree = parse (real);
+              for (int i = 0; i < 20; ++i)
+                  tree.appendChild (tree.getChildWithName ("miscData").createCopy(), nullptr);
+              return toBlob (tree);
+          } },
     };
 
     // Names the case in test listings instead of dumping its bytes.

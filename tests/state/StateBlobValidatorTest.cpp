@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -153,6 +154,140 @@ namespace
             { "negative list count", withValue ([] (Stream& s) { s.count (3).raw ({ 7, 0x81, 1 }); }) },
         };
     }
+}
+
+namespace
+{
+    using Validator = tavro::StateBlobValidator;
+
+    /** A root with `numProperties` integer properties named "p0", "p1"... */
+    Stream& properties (Stream& s, int numProperties, int firstName = 0)
+    {
+        s.count (numProperties);
+        for (int i = 0; i < numProperties; ++i)
+            s.text (("p" + juce::String (firstName + i)).toRawUTF8()).intValue (i);
+        return s;
+    }
+
+    /** A root with `numChildren` children, each with the given number of leaves. */
+    juce::MemoryBlock family (int numChildren, int leavesEach, int leavesOfTheLast)
+    {
+        auto s = root();
+        s.count (0).count (numChildren);
+        for (int c = 0; c < numChildren; ++c)
+        {
+            const int leaves = c == numChildren - 1 ? leavesOfTheLast : leavesEach;
+            s.text ("c").count (0).count (leaves);
+            for (int l = 0; l < leaves; ++l)
+                s.leaf ("l");
+        }
+        return s.bytes();
+    }
+
+    /** `numProperties` properties spread over children of at most the allowed width, their
+        names taken in turn from `numNames` ("p0" to "p<numNames - 1>"). */
+    juce::MemoryBlock spread (int numProperties, int numNames)
+    {
+        const int perNode = Validator::maxPropertiesPerNode;
+        const int numChildren = (numProperties + perNode - 1) / perNode;
+        auto s = root();
+        s.count (0).count (numChildren);
+        for (int c = 0, written = 0; c < numChildren; ++c)
+        {
+            const int here = juce::jmin (perNode, numProperties - written);
+            s.text ("c").count (here);
+            for (int i = 0; i < here; ++i, ++written)
+                s.text (("p" + juce::String (written % numNames)).toRawUTF8()).intValue (i);
+            s.count (0);
+        }
+        return s.bytes();
+    }
+
+    /** One property holding a list of `numElements` integers. */
+    juce::MemoryBlock list (int numElements)
+    {
+        juce::Array<juce::var> elements;
+        for (int i = 0; i < numElements; ++i)
+            elements.add (i);
+        juce::ValueTree tree ("Parameters");
+        tree.setProperty ("list", elements, nullptr);
+        return tavro::StateTest::toBlob (tree);
+    }
+
+    /** A blob of exactly `size` bytes: a root whose one text property fills it. */
+    juce::MemoryBlock ofSize (size_t size)
+    {
+        const auto withText = [] (int length)
+        {
+            const auto text = juce::String::repeatedString ("a", length);
+            auto s = root();
+            s.count (1).text ("t").count (length + 2).raw ({ 5 }).text (text.toRawUTF8()).count (0);
+            return s.bytes();
+        };
+
+        // The size of the text's own count depends on the length; a second pass settles it.
+        auto blob = withText ((int) size - 32);
+        return withText ((int) size - 32 + (int) size - (int) blob.getSize());
+    }
+
+    struct Bound
+    {
+        const char* name;
+        std::function<juce::MemoryBlock()> atTheLimit, beyond;
+    };
+
+    /** Each bound: a blob that holds as much as allowed, and one that holds one more. Each
+        pair differs only where its bound counts. */
+    const Bound bounds[] = {
+        { "properties in one node",
+          [] { auto s = root(); return properties (s, Validator::maxPropertiesPerNode).count (0).bytes(); },
+          [] { auto s = root(); return properties (s, Validator::maxPropertiesPerNode + 1).count (0).bytes(); } },
+        { "children of one node",
+          [] { return family (Validator::maxChildrenPerNode, 0, 0); },
+          [] { return family (Validator::maxChildrenPerNode + 1, 0, 0); } },
+        { "nodes in all",
+          [] { return family (16, 1023, Validator::maxNodes - 1 - 16 - 15 * 1023); },
+          [] { return family (16, 1023, Validator::maxNodes - 16 - 15 * 1023); } },
+        { "properties in all",
+          [] { return spread (Validator::maxValues, Validator::maxPropertiesPerNode); },
+          [] { return spread (Validator::maxValues + 1, Validator::maxPropertiesPerNode); } },
+        { "list elements and properties in all",
+          [] { return list (Validator::maxValues - 1); },
+          [] { return list (Validator::maxValues); } },
+        { "distinct names",
+          [] { return spread (Validator::maxDistinctNames - 2, Validator::maxDistinctNames); },
+          [] { return spread (Validator::maxDistinctNames - 1, Validator::maxDistinctNames); } },
+        { "bytes",
+          [] { return ofSize (Validator::maxBytes); },
+          [] { return ofSize (Validator::maxBytes + 1); } },
+    };
+}
+
+TEST (StateBlobValidator, BoundsWhatABlobMayHold)
+{
+    for (const auto& bound : bounds)
+    {
+        const auto atTheLimit = bound.atTheLimit(), beyond = bound.beyond();
+        EXPECT_TRUE (accepts (atTheLimit)) << bound.name << " at the limit";
+        EXPECT_FALSE (accepts (beyond)) << bound.name << ", one more than allowed";
+    }
+}
+
+TEST (StateBlobValidator, RefusesStatesThatWouldLoadSlowly)
+{
+    // Shapes that are well formed but cost the reader seconds: many distinct properties in
+    // one node (a linear search for each), and many nodes.
+    auto withProperties = root();
+    properties (withProperties, 80000).count (0);
+    EXPECT_FALSE (accepts (withProperties.bytes())) << "80,000 properties in the root";
+
+    EXPECT_FALSE (accepts (family (64, 1000, 1000))) << "64,065 nodes";
+
+    auto proc = tavro::StateTest::makeProcessor();
+    auto saved = tavro::StateTest::parse (tavro::StateTest::save (*proc));
+    for (int i = 0; i < 20; ++i)
+        saved.appendChild (saved.getChildWithName ("miscData").createCopy(), nullptr);
+    EXPECT_FALSE (accepts (tavro::StateTest::toBlob (saved))) << "a saved state with 20 more copies of the pattern store";
 }
 
 TEST (StateBlobValidator, AcceptsWellFormedTrees)
