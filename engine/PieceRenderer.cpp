@@ -6,9 +6,24 @@
 
 namespace tavro
 {
+    PieceRenderer::Outputs PieceRenderer::Outputs::advancedBy (int samples) const noexcept
+    {
+        auto advanced = [samples] (float* channel) { return channel != nullptr ? channel + samples : nullptr; };
+
+        Outputs result;
+        result.mainLeft = advanced (mainLeft);
+        result.mainRight = advanced (mainRight);
+
+        for (int t = 0; t < numLanes; ++t)
+            for (int c = 0; c < 2; ++c)
+                result.aux[t][c] = advanced (aux[t][c]);
+
+        return result;
+    }
+
     void PieceRenderer::prepare (int maxSamples)
     {
-        const auto size = (size_t) std::max (0, maxSamples);
+        const auto size = (size_t) std::clamp (maxSamples, 0, maxPieceLength);
 
         for (int t = 0; t < numLanes; ++t)
         {
@@ -22,14 +37,14 @@ namespace tavro
         right.resize (size * LaneBank::lanes);
     }
 
-    void PieceRenderer::render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int numSamples, bool anySolo,
-                                const Outputs& outputs) noexcept
+    void PieceRenderer::render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int firstSample, int numSamples,
+                                bool anySolo, const Outputs& outputs) noexcept
     {
         int hitCounts[numLanes];
 
         for (int t = 0; t < numLanes; ++t)
         {
-            hitCounts[t] = clocks[t].planPiece (transport, 0, numSamples, hits[t].data(), gains[t].data());
+            hitCounts[t] = clocks[t].planPiece (transport, firstSample, numSamples, hits[t].data(), gains[t].data());
             lanes.load (t, voices[t], hitCounts[t] >= 0);
         }
 
