@@ -6,6 +6,11 @@
 
 namespace tavro
 {
+    namespace
+    {
+        constexpr int rowPadding = 64 / (int) sizeof (float);
+    }
+
     PieceRenderer::Outputs PieceRenderer::Outputs::advancedBy (int samples) const noexcept
     {
         auto advanced = [samples] (float* channel) { return channel != nullptr ? channel + samples : nullptr; };
@@ -32,9 +37,13 @@ namespace tavro
             solo[t].resize (size);
         }
 
-        stride = (int) size;
-        left.resize (size * LaneBank::lanes);
-        right.resize (size * LaneBank::lanes);
+        // Rows one cache line longer than a piece: the kernel writes all sixteen rows on every
+        // sample, and rows a power of two apart would crowd into a few sets of the first-level
+        // cache and evict each other.
+        maxLength = (int) size;
+        stride = maxLength + rowPadding;
+        left.resize ((size_t) stride * LaneBank::lanes);
+        right.resize ((size_t) stride * LaneBank::lanes);
     }
 
     void PieceRenderer::render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int firstSample, int numSamples,

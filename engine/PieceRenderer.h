@@ -27,18 +27,18 @@ namespace tavro
             Outputs advancedBy (int samples) const noexcept;
         };
 
-        /** The longest piece, whatever block the host announces: a piece's lane outputs,
-            gains and part of the buffer stay in the nearest caches from the clocks to the
-            voices to the mix, where a long block's rows would leave them between the steps.
-            Any length renders the same output; a multiple of every vector width keeps the
-            mix free of scalar tails. */
+        /** The longest piece, whatever block the host announces, so that a piece's lane
+            outputs, gains and part of the buffer stay in the nearest caches from the clocks
+            to the voices to the mix. Shorter pieces would spend more on each piece's set-up
+            than they save. Any length renders the same output; a multiple of every vector
+            width keeps the mix free of scalar tails. */
         static constexpr int maxPieceLength = 512;
 
         /** Buffers for pieces of up to min (maxSamples, maxPieceLength). Not on the audio thread. */
         void prepare (int maxSamples);
 
         /** The longest piece render takes; 0 before prepare. */
-        int capacity() const noexcept { return stride; }
+        int capacity() const noexcept { return maxLength; }
 
         /** Samples firstSample to firstSample + numSamples - 1 of the step clocks' timeline;
             `outputs` point at the piece's first sample. Audio thread; no allocation.
@@ -55,6 +55,7 @@ namespace tavro
         std::vector<float> gains[numLanes];
         std::vector<float> solo[numLanes];
         std::vector<float> left, right;  // LaneBank::lanes rows of lane outputs
+        int maxLength = 0;
         int stride = 0;
     };
 }

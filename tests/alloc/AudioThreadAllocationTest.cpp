@@ -78,9 +78,9 @@ TEST (AllocationCounter, SeesNewAlignedNewMallocAndJuceContainers)
     EXPECT_GE (counts.viaMalloc, 2);
 }
 
-TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
+/** Blocks of every size up to three times the announced one, which render in pieces. */
+static void expectSteadyBlocksAllocateNothing (int prepared)
 {
-    constexpr int prepared = 512;
     auto rig = makeRig (48000.0, prepared);
     auto& proc = rig->processor;
     fillAllLanes (proc);
@@ -145,6 +145,15 @@ TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
 
     EXPECT_EQ (total, 0) << firstOffender.str();
     EXPECT_GT (hitsStarted, 50);  // the blocks really played
+}
+
+TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
+{
+    for (const int prepared : { 512, 2048 })
+    {
+        SCOPED_TRACE (prepared);
+        expectSteadyBlocksAllocateNothing (prepared);
+    }
 }
 
 TEST (AudioThreadAllocation, ABlockCarryingSysexAllocatesNothing)
