@@ -6,6 +6,12 @@
 // the lanes in each mode ("sparse"): long decays, where the envelope curve's cost shows.
 // Reports nanoseconds per sample and the real-time factor (seconds of audio per second of
 // CPU, thread time).
+//
+// "engineHostBlock/<samples>": the same engine with all six lanes firing (the "FM" case) in the
+// instruction set this machine would take, at host blocks of 32 to 8192 samples, each announced
+// to prepareToPlay as the largest block, as a host does. Also reports the cost of one call.
+// Run with --benchmark_enable_random_interleaving=true to spread a loaded machine's noise over
+// all sizes alike.
 
 #include "bench/BenchSupport.h"
 #include "engine/dsp/SimdTarget.h"
@@ -33,11 +39,9 @@ namespace
         { "sparse", 1.0f / 65535.0f, 3 },
     };
 
-    void engineBlock (benchmark::State& state, EngineCase c, int64_t target)
+    /** The case's voices and pattern 0 on a fresh default processor. */
+    void setUp (VEXDrumAudioProcessor& processor, const EngineCase& c)
     {
-        tavro::SimdTarget::restrictTo (target);
-
-        VEXDrumAudioProcessor processor;
         tavro::ProcessorDefaults::resetAll (processor);
 
         for (int lane = 1; lane <= VEXDrumAudioProcessor::numLanes; ++lane)
@@ -49,6 +53,14 @@ namespace
             tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " SPEED"), 0.5f);
             tavro::setPlain (processor, tavro::ParameterIds::voice (lane, " ALGO"), lane <= c.mixLanes ? 1.0f : 0.0f);
         }
+    }
+
+    void engineBlock (benchmark::State& state, EngineCase c, int64_t target)
+    {
+        tavro::SimdTarget::restrictTo (target);
+
+        VEXDrumAudioProcessor processor;
+        setUp (processor, c);
 
         tavro::OfflinePlayHead playHead (120.0, sampleRate, true);
         processor.setNonRealtime (false);
@@ -92,6 +104,53 @@ namespace
         state.counters["voices_sounding"] = sounding;
         state.SetItemsProcessed ((int64_t) samples);
     }
+
+    void engineHostBlock (benchmark::State& state)
+    {
+        const int hostBlock = (int) state.range (0);
+
+        VEXDrumAudioProcessor processor;
+        setUp (processor, cases[0]);
+
+        tavro::OfflinePlayHead playHead (120.0, sampleRate, true);
+        processor.setNonRealtime (false);
+        processor.setRateAndBufferSizeDetails (sampleRate, hostBlock);
+        processor.prepareToPlay (sampleRate, hostBlock);
+        processor.setPlayHead (&playHead);
+
+        juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), hostBlock);
+        juce::MidiBuffer midi;
+
+        auto runBlock = [&]
+        {
+            processor.processBlock (buffer, midi);
+            playHead.advance (hostBlock);
+        };
+
+        // Half a second in, every lane has fired and every voice is sounding.
+        while (playHead.getSamplePosition() < (juce::int64) sampleRate / 2)
+            runBlock();
+
+        const double start = tavro::BenchSupport::threadCpuNanoseconds();
+
+        for (auto _ : state)
+        {
+            runBlock();
+            benchmark::DoNotOptimize (buffer.getReadPointer (0)[hostBlock - 1]);
+        }
+
+        const double cpuNs = tavro::BenchSupport::threadCpuNanoseconds() - start;
+        const double samples = (double) state.iterations() * hostBlock;
+
+        processor.setPlayHead (nullptr);
+
+        state.counters["ns_per_call"] = cpuNs / (double) state.iterations();
+        state.counters["ns_per_sample"] = cpuNs / samples;
+        state.counters["realtime_factor"] = (samples / sampleRate) / (cpuNs * 1.0e-9);
+        state.SetItemsProcessed ((int64_t) samples);
+    }
+
+    BENCHMARK (engineHostBlock)->RangeMultiplier (2)->Range (32, 8192);
 
     /** One benchmark per case and instruction set, widest set first. */
     const bool registered = []

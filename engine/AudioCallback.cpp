@@ -25,8 +25,6 @@ void VEXDrumAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (const auto& clock : trackManagers)
         anySolo = anySolo || clock.soloValue->load() != 0.0f;  // -0 counts as 0
 
-    buffer.clear();
-
     // The main bus must be stereo and present in the buffer (the Standalone wrapper hands
     // over 2 channels for all seven buses).
     const int numSamples = buffer.getNumSamples();
@@ -34,17 +32,27 @@ void VEXDrumAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     if (mainChannels < 2 || preparedBlockSize <= 0)
     {
+        buffer.clear();
         handleMidi (midi, 0, numSamples, numSamples);
         return;
     }
 
-    // A block longer than announced is rendered in pieces that fit the timeline.
+    // A block longer than announced takes its MIDI in parts of the announced length, each
+    // as a block of its own; each part renders in pieces sized for the cache.
+    const auto outputs = blockOutputs (buffer);
+    const int pieceLength = pieceRenderer.capacity();
+
     for (int start = 0; start < numSamples; start += preparedBlockSize)
     {
         const int length = juce::jmin (preparedBlockSize, numSamples - start);
         handleMidi (midi, start, start + length, numSamples);
-        fillTimeline (transport, start, length);
-        renderPiece (buffer, transport, start, length, anySolo);
+
+        for (int offset = 0; offset < length; offset += pieceLength)
+        {
+            const int count = juce::jmin (pieceLength, length - offset);
+            fillTimeline (transport, start, offset, count);
+            renderPiece (buffer, outputs, transport, start, offset, count, anySolo);
+        }
     }
 
     for (int t = 0; t < numLanes; ++t)
@@ -108,23 +116,31 @@ void VEXDrumAudioProcessor::handleNoteEvent (const juce::uint8* data, int numByt
     }
 }
 
-void VEXDrumAudioProcessor::fillTimeline (const tavro::TransportState& transport, int pieceStart, int numSamples) noexcept
+void VEXDrumAudioProcessor::fillTimeline (const tavro::TransportState& transport, int partStart, int offset, int numSamples) noexcept
 {
     if (! transport.hasPosition)
         return;
 
     const double quartersPerSample = transport.bpm / 60.0 * timeline.samplePeriod;
-    auto* ppq = timeline.ppqAtSample.data();
+    auto* ppq = timeline.ppqAtSample.data() + offset;
+    const int pieceStart = partStart + offset;
 
     for (int i = 0; i < numSamples; ++i)
         ppq[i] = transport.ppqPosition + (double) (pieceStart + i) * quartersPerSample;
 }
 
-void VEXDrumAudioProcessor::renderPiece (juce::AudioBuffer<float>& buffer, const tavro::TransportState& transport,
-                                         int pieceStart, int numSamples, bool anySolo) noexcept
+VEXDrumAudioProcessor::BlockOutputs VEXDrumAudioProcessor::blockOutputs (juce::AudioBuffer<float>& buffer) noexcept
 {
     const int bufferChannels = buffer.getNumChannels();
-    tavro::PieceRenderer::Outputs outputs;
+    BlockOutputs outputs;
+
+    auto take = [&] (int channel)
+    {
+        if (channel < 64)
+            outputs.mixed |= uint64_t { 1 } << channel;
+
+        return buffer.getWritePointer (channel);
+    };
 
     // Aux bus b carries voice b - 1 on each of its channels that the buffer has.
     for (int b = 1; b <= numLanes && b < getBusCount (false); ++b)
@@ -134,12 +150,25 @@ void VEXDrumAudioProcessor::renderPiece (juce::AudioBuffer<float>& buffer, const
 
         for (int c = 0; c < count; ++c)
             if (first + c < bufferChannels)
-                outputs.aux[b - 1][c] = buffer.getWritePointer (first + c, pieceStart);
+                outputs.atStart.aux[b - 1][c] = take (first + c);
     }
 
     const int mainFirst = getChannelIndexInProcessBlockBuffer (false, 0, 0);
-    outputs.mainLeft = buffer.getWritePointer (mainFirst, pieceStart);
-    outputs.mainRight = buffer.getWritePointer (mainFirst + 1, pieceStart);
+    outputs.atStart.mainLeft = take (mainFirst);
+    outputs.atStart.mainRight = take (mainFirst + 1);
+    return outputs;
+}
 
-    pieceRenderer.render (voices, trackManagers, transport, numSamples, anySolo, outputs);
+void VEXDrumAudioProcessor::renderPiece (juce::AudioBuffer<float>& buffer, const BlockOutputs& outputs, const tavro::TransportState& transport,
+                                         int partStart, int offset, int numSamples, bool anySolo) noexcept
+{
+    const int pieceStart = partStart + offset;
+
+    // The channels the mix leaves are silent. Cleared piece by piece, while the piece is in
+    // the cache: clearing the whole block first would take every channel through it twice.
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        if (c >= 64 || ((outputs.mixed >> c) & 1) == 0)
+            juce::FloatVectorOperations::clear (buffer.getWritePointer (c, pieceStart), numSamples);
+
+    pieceRenderer.render (voices, trackManagers, transport, offset, numSamples, anySolo, outputs.atStart.advancedBy (pieceStart));
 }

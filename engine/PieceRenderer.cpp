@@ -6,9 +6,29 @@
 
 namespace tavro
 {
+    namespace
+    {
+        constexpr int rowPadding = 64 / (int) sizeof (float);
+    }
+
+    PieceRenderer::Outputs PieceRenderer::Outputs::advancedBy (int samples) const noexcept
+    {
+        auto advanced = [samples] (float* channel) { return channel != nullptr ? channel + samples : nullptr; };
+
+        Outputs result;
+        result.mainLeft = advanced (mainLeft);
+        result.mainRight = advanced (mainRight);
+
+        for (int t = 0; t < numLanes; ++t)
+            for (int c = 0; c < 2; ++c)
+                result.aux[t][c] = advanced (aux[t][c]);
+
+        return result;
+    }
+
     void PieceRenderer::prepare (int maxSamples)
     {
-        const auto size = (size_t) std::max (0, maxSamples);
+        const auto size = (size_t) std::clamp (maxSamples, 0, maxPieceLength);
 
         for (int t = 0; t < numLanes; ++t)
         {
@@ -17,19 +37,23 @@ namespace tavro
             solo[t].resize (size);
         }
 
-        stride = (int) size;
-        left.resize (size * LaneBank::lanes);
-        right.resize (size * LaneBank::lanes);
+        // Rows one cache line longer than a piece: the kernel writes all sixteen rows on every
+        // sample, and rows a power of two apart would crowd into a few sets of the first-level
+        // cache and evict each other.
+        maxLength = (int) size;
+        stride = maxLength + rowPadding;
+        left.resize ((size_t) stride * LaneBank::lanes);
+        right.resize ((size_t) stride * LaneBank::lanes);
     }
 
-    void PieceRenderer::render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int numSamples, bool anySolo,
-                                const Outputs& outputs) noexcept
+    void PieceRenderer::render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int firstSample, int numSamples,
+                                bool anySolo, const Outputs& outputs) noexcept
     {
         int hitCounts[numLanes];
 
         for (int t = 0; t < numLanes; ++t)
         {
-            hitCounts[t] = clocks[t].planPiece (transport, 0, numSamples, hits[t].data(), gains[t].data());
+            hitCounts[t] = clocks[t].planPiece (transport, firstSample, numSamples, hits[t].data(), gains[t].data());
             lanes.load (t, voices[t], hitCounts[t] >= 0);
         }
 

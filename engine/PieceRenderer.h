@@ -22,14 +22,29 @@ namespace tavro
             float* mainLeft = nullptr;
             float* mainRight = nullptr;
             float* aux[numLanes][2] {};  // null where the buffer has no such channel
+
+            /** The same channels from `samples` further on. */
+            Outputs advancedBy (int samples) const noexcept;
         };
 
-        /** Buffers for pieces of up to maxSamples. Not on the audio thread. */
+        /** The longest piece, whatever block the host announces, so that a piece's lane
+            outputs, gains and part of the buffer stay in the nearest caches from the clocks
+            to the voices to the mix. Shorter pieces would spend more on each piece's set-up
+            than they save. Any length renders the same output; a multiple of every vector
+            width keeps the mix free of scalar tails. */
+        static constexpr int maxPieceLength = 512;
+
+        /** Buffers for pieces of up to min (maxSamples, maxPieceLength). Not on the audio thread. */
         void prepare (int maxSamples);
 
-        /** Audio thread; no allocation. numSamples is at most the prepared size. */
-        void render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int numSamples, bool anySolo,
-                     const Outputs& outputs) noexcept;
+        /** The longest piece render takes; 0 before prepare. */
+        int capacity() const noexcept { return maxLength; }
+
+        /** Samples firstSample to firstSample + numSamples - 1 of the step clocks' timeline;
+            `outputs` point at the piece's first sample. Audio thread; no allocation.
+            numSamples is at most capacity(). */
+        void render (FMVoice* voices, TrackManager* clocks, const TransportState& transport, int firstSample, int numSamples,
+                     bool anySolo, const Outputs& outputs) noexcept;
 
     private:
         void renderVoices (FMVoice* voices, int numSamples, const int* hitCounts) noexcept;
@@ -40,6 +55,7 @@ namespace tavro
         std::vector<float> gains[numLanes];
         std::vector<float> solo[numLanes];
         std::vector<float> left, right;  // LaneBank::lanes rows of lane outputs
+        int maxLength = 0;
         int stride = 0;
     };
 }

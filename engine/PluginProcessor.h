@@ -11,6 +11,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -179,8 +180,19 @@ private:
     int selectedPattern() const noexcept;
     void handleMidi (const juce::MidiBuffer& midi, int pieceStart, int pieceEnd, int blockLength) noexcept;
     void handleNoteEvent (const juce::uint8* data, int numBytes, int sampleInPiece) noexcept;
-    void fillTimeline (const tavro::TransportState& transport, int pieceStart, int numSamples) noexcept;
-    void renderPiece (juce::AudioBuffer<float>& buffer, const tavro::TransportState& transport, int pieceStart, int numSamples, bool anySolo) noexcept;
+    /** Timeline entries offset to offset + numSamples - 1 of the part of the block that
+        starts at partStart. */
+    void fillTimeline (const tavro::TransportState& transport, int partStart, int offset, int numSamples) noexcept;
+    /** Where the mix writes in this block's buffer, and which channels it fills. */
+    struct BlockOutputs
+    {
+        tavro::PieceRenderer::Outputs atStart;
+        uint64_t mixed = 0;  // bit c: the mix writes every sample of buffer channel c
+    };
+
+    BlockOutputs blockOutputs (juce::AudioBuffer<float>& buffer) noexcept;
+    void renderPiece (juce::AudioBuffer<float>& buffer, const BlockOutputs& outputs, const tavro::TransportState& transport,
+                      int partStart, int offset, int numSamples, bool anySolo) noexcept;
 
     LiveTrackParameters liveTracks[numLanes];
 

@@ -14,7 +14,7 @@ namespace tavro
             return;
 
         // Positions below 0 stand the clock still; the rest hold a step.
-        clockedFrom = lowerBound (0, 0.0);
+        clockedFrom = ppq[0] >= 0.0 ? 0 : lowerBound (0, 0.0);
         if (clockedFrom == numSamples)
         {
             fast = true;

@@ -100,6 +100,18 @@ namespace tavro
             int cursor = clockedFrom;
             forEachZone ([&] (double low, double high)
             {
+                // Zones wholly before the cursor or after the piece need no search: most of
+                // them, in a short piece.
+                if (cursor == numSamples || high < ppq[cursor])
+                    return;
+
+                if (low > ppq[numSamples - 1])
+                {
+                    fired = false;
+                    cursor = numSamples;
+                    return;
+                }
+
                 const int from = lowerBound (cursor, low);
                 const int to = upperBound (from, high);
 

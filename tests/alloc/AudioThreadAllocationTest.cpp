@@ -41,9 +41,9 @@ namespace
     }
 }
 
-TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
+/** Blocks of every size up to three times the announced one, which render in pieces. */
+static void expectSteadyBlocksAllocateNothing (int prepared)
 {
-    constexpr int prepared = 512;
     auto rig = makeRig (48000.0, prepared);
     auto& proc = rig->processor;
     fillAllLanes (proc);
@@ -108,6 +108,15 @@ TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
 
     EXPECT_EQ (total, 0) << firstOffender.str();
     EXPECT_GT (hitsStarted, 50);  // the blocks really played
+}
+
+TEST (AudioThreadAllocation, SteadyBlocksAllocateNothing)
+{
+    for (const int prepared : { 512, 2048 })
+    {
+        SCOPED_TRACE (prepared);
+        expectSteadyBlocksAllocateNothing (prepared);
+    }
 }
 
 TEST (AudioThreadAllocation, ABlockCarryingSysexAllocatesNothing)

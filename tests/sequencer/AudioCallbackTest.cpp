@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace tavro::SequencerTesting;
 namespace ParameterIds = tavro::ParameterIds;
@@ -221,10 +222,12 @@ namespace
         std::vector<int> hitSamples;
         int hitNote;
         bool stillHeld;  // the lane's note frequency after the block
+        int blockSize = block;  // announced and sent
     };
 
     const MidiCase midiCases[] = {
         { "TwoNoteOnsTheLastWins", { { 3, 60, 100, 10 }, { 3, 72, 100, 50 } }, 3, { 50 }, 72, true },
+        { "TwoNoteOnsFarApartInALongBlockTheLastWins", { { 3, 60, 100, 10 }, { 3, 72, 100, 5000 } }, 3, { 5000 }, 72, true, 8192 },
         { "NoteOffInTheSameBlockKeepsThePitch", { { 3, 64, 100, 10 }, { 3, 64, -1, 20 } }, 3, { 10 }, 64, false },
         { "Velocity0IsANoteOff", { { 2, 60, 100, 5 }, { 2, 60, 0, 40 } }, 2, { 5 }, 60, false },
         { "NoteOffOfAnotherNoteReleasesToo", { { 2, 60, 100, 5 }, { 2, 67, -1, 40 } }, 2, { 5 }, 60, false },
@@ -240,7 +243,7 @@ namespace
 TEST_P (MidiInput, HitsAndPitches)
 {
     const auto& c = GetParam();
-    auto rig = makeRig (rate, block);
+    auto rig = makeRig (rate, c.blockSize);
     auto& proc = rig->processor;
 
     juce::MidiBuffer midi;
@@ -249,7 +252,7 @@ TEST_P (MidiInput, HitsAndPitches)
                                       : juce::MidiMessage::noteOn (n.channel, n.note, (juce::uint8) n.velocity),
                        n.sample);
 
-    rig->renderBlock (block, midi);
+    rig->renderBlock (c.blockSize, midi);
 
     for (int lane = 1; lane <= numLanes; ++lane)
     {
@@ -488,4 +491,126 @@ TEST (LongHostBlock, IsRenderedInPreparedPiecesIdenticalToPreparedSizeBlocks)
 
     for (int lane = 1; lane <= numLanes; ++lane)
         EXPECT_GE (onsets (whole->recording.channel (whole->auxChannel (lane))).size(), 2u) << "lane " << lane;
+}
+
+TEST (AnnouncedBlockSize, RendersTheSameBitsAtEverySize)
+{
+    // At 32768 Hz and 120 BPM a sample is exactly 2^-14 quarter notes, so every block size
+    // sees bit-identical positions. Each size is announced and sent as a host does; a block
+    // renders in pieces, so steps, MIDI hits, decays and the fade of a muted lane all cross
+    // piece boundaries somewhere.
+    constexpr double exactRate = 32768.0;
+    constexpr int span = 8192;  // the largest size
+    constexpr int total = 3 * span;
+    const int sizes[] = { 8192, 32, 100, 512, 2048, 1000, 4096 };
+
+    // Lanes 1 to 3 play their sequences and lanes 4 to 6 MIDI notes only: a block's notes
+    // set their lane's pitch from the block's start, so a lane with both would sound
+    // differently at different sizes by design. One note-on per channel in each span.
+    constexpr int sequencedLanes = 3;
+
+    struct Event
+    {
+        int sample, channel, note;  // note -1: a note-off
+        int velocity;               // 0: a note-off too
+    };
+
+    // Next to block and piece edges (multiples of 32, 100, 512, 1000 and 2048), and
+    // note-offs in the same span after their note-on.
+    const Event events[] = {
+        { 31, 4, 40, 100 },         { 511, 5, 47, 100 },          { 512, 6, 52, 100 },            { 3000, 5, -1, 0 },
+        { span + 999, 4, 60, 100 }, { span + 100, 5, 55, 100 },   { span + 2047, 6, 65, 1 },      { span + 4200, 6, 65, 0 },
+        { span + 5000, 4, -1, 0 },  { 2 * span + 255, 4, 44, 100 }, { 2 * span + 4095, 5, 66, 100 }, { 2 * span + 8191, 6, 69, 100 },
+    };
+
+    auto midiFor = [&] (int start, int length)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& e : events)
+            if (e.sample >= start && e.sample < start + length)
+                midi.addEvent (e.note < 0 ? juce::MidiMessage::noteOff (e.channel, 60)
+                                          : juce::MidiMessage::noteOn (e.channel, e.note, (juce::uint8) e.velocity),
+                               e.sample - start);
+        return midi;
+    };
+
+    std::vector<std::unique_ptr<Rig>> rigs;
+
+    for (const int size : sizes)
+    {
+        auto rig = makeRig (exactRate, size);
+        auto& proc = rig->processor;
+
+        for (int t = 0; t < numLanes; ++t)
+        {
+            const int lane = t + 1;
+
+            if (t < sequencedLanes)
+            {
+                auto settings = lanePattern (t % 2 == 0 ? 0xb5ad : 0x7ff7, 8 + t, 11 + t);
+                for (size_t s = 0; s < (size_t) numSteps; ++s)
+                {
+                    settings.time[s] = (float) ((s * 7 + (size_t) t * 3) % 10) * 0.1f;
+                    settings.skip[s] = s % 5 == 2 ? 0.5f : 0.0f;
+                }
+                storeLane (proc, 0, t, settings);
+
+                for (int s = 0; s < numSteps; ++s)
+                    proc.patternStore.stepValue (0, t, s, (s + t) % ParameterSet::numStepValues).setValue (0.05f * (float) (s % 7));
+            }
+
+            // FM with feedback and mixed operators in turn; every lane sweeps and decays for
+            // longer than a step, so its voice sounds across many pieces.
+            setPlain (proc, ParameterIds::voice (lane, " ALGO"), t % 2 == 0 ? 0.0f : 1.0f);
+            setPlain (proc, ParameterIds::voice (lane, " FEEDBACK"), 0.15f * (float) t);
+            setPlain (proc, ParameterIds::voice (lane, " SPEED"), 0.3f);
+            setPlain (proc, ParameterIds::voice (lane, " FREQUENCY END"), 60.0f + 10.0f * (float) t);
+            setPlain (proc, ParameterIds::voice (lane, " PAN"), 0.15f * (float) t);
+            hostParameter (proc, ParameterIds::voice (lane, " RELEASE1")).setValueNotifyingHost (0.75f + 0.03f * (float) t);
+            hostParameter (proc, ParameterIds::voice (lane, " RELEASE2")).setValueNotifyingHost (0.7f);
+            proc.trackManagers[t].skipRandom.setSeed (1000 + t);
+        }
+
+        // Lane 2 muted: its gain on the main fades over thousands of samples.
+        setPlain (proc, ParameterIds::voice (2, " TOGGLE"), 0.0f);
+        rig->playHead.ppq = 0.375;
+
+        for (int start = 0; start < total; start += size)
+        {
+            const int length = juce::jmin (size, total - start);
+            auto midi = midiFor (start, length);
+            rig->renderBlock (length, midi);
+        }
+
+        rigs.push_back (std::move (rig));
+    }
+
+    const auto& reference = *rigs.front();
+
+    for (size_t r = 1; r < rigs.size(); ++r)
+    {
+        const auto& rig = *rigs[r];
+
+        for (int c = 0; c < reference.processor.getTotalNumOutputChannels(); ++c)
+        {
+            const auto& expected = reference.recording.channel (c);
+            const auto& actual = rig.recording.channel (c);
+            ASSERT_EQ (actual.size(), expected.size());
+
+            const auto differs = std::mismatch (expected.begin(), expected.end(), actual.begin(),
+                                                [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; });
+            EXPECT_EQ (differs.first, expected.end()) << "block size " << sizes[r] << ", channel " << c << ", first different sample "
+                                                      << (differs.first - expected.begin());
+        }
+
+        for (int t = 0; t < numLanes; ++t)
+            EXPECT_EQ (rig.processor.trackActiveStep[t].load(), reference.processor.trackActiveStep[t].load()) << "lane " << t + 1;
+    }
+
+    // Every lane sounded for most of the run.
+    for (int lane = 1; lane <= numLanes; ++lane)
+    {
+        const auto& aux = reference.recording.channel (reference.auxChannel (lane));
+        EXPECT_GT (std::count_if (aux.begin(), aux.end(), [] (float x) { return x != 0.0f; }), total / 2) << "lane " << lane;
+    }
 }
