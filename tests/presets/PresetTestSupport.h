@@ -4,6 +4,7 @@
 // test, the state tests' processor helpers, widget look-ups inside rows and lists, and clicks.
 
 #include "engine/PluginProcessor.h"
+#include "presets/UserPresetListModel.h"
 #include "state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -274,5 +275,38 @@ namespace tavro::PresetTesting
         juce::Component* row (int n) { return list.getComponentForRowNumber (n); }
 
         juce::ListBox list;
+    };
+
+    //==============================================================================
+    /** The user tab of a processor whose HOME a child process was given by its parent test:
+        the child's fixture checks its conditions, then calls `useHome`. */
+    struct ChildHomeFixture : public ::testing::Test
+    {
+        void useHome (const char* path)
+        {
+            ::setenv ("HOME", path, 1);
+            home = juce::File (juce::String::fromUTF8 (path));
+            processor = makeProcessor();
+            model = std::make_unique<UserPresetListModel> (*processor);
+        }
+
+        void TearDown() override
+        {
+            list.reset();
+            model.reset();
+        }
+
+        juce::File presetFolder() const { return home.getChildFile ("Documents").getChildFile ("Tavro Lumeta Presets"); }
+
+        void show() { list = std::make_unique<ListOf> (*model, 16 * 34); }
+
+        juce::Component& row (int index) { return *list->row (index); }
+
+        juce::String labelOf (int index) { return findLabel (row (index))->getText(); }
+
+        juce::File home;
+        std::unique_ptr<VEXDrumAudioProcessor> processor;
+        std::unique_ptr<UserPresetListModel> model;
+        std::unique_ptr<ListOf> list;
     };
 } // namespace tavro::PresetTesting

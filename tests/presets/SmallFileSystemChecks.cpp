@@ -21,7 +21,7 @@ namespace
         return juce::File ("/proc/" + process + "/ns/mnt").getLinkedTarget().getFullPathName();
     }
 
-    struct MountedFixture : public ::testing::Test
+    struct MountedFixture : public ChildHomeFixture
     {
         void SetUp() override
         {
@@ -38,25 +38,8 @@ namespace
             if (::mount ("tmpfs", point, "tmpfs", MS_NOSUID | MS_NODEV, "size=128k,mode=0755") != 0)
                 GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror (errno);
 
-            home = juce::File (juce::String::fromUTF8 (point));
-            ::setenv ("HOME", point, 1);
-            processor = makeProcessor();
-            model = std::make_unique<UserPresetListModel> (*processor);
+            useHome (point);
         }
-
-        void TearDown() override
-        {
-            list.reset();
-            model.reset();
-        }
-
-        juce::File presetFolder() const { return home.getChildFile ("Documents").getChildFile ("Tavro Lumeta Presets"); }
-
-        void show() { list = std::make_unique<ListOf> (*model, 16 * 34); }
-
-        juce::Component& row (int index) { return *list->row (index); }
-
-        juce::String labelOf (int index) { return findLabel (row (index))->getText(); }
 
         void remountReadOnly() const
         {
@@ -76,11 +59,6 @@ namespace
             names.sort (false);
             return names;
         }
-
-        juce::File home;
-        std::unique_ptr<VEXDrumAudioProcessor> processor;
-        std::unique_ptr<UserPresetListModel> model;
-        std::unique_ptr<ListOf> list;
     };
 } // namespace
 

@@ -12,7 +12,7 @@ using namespace tavro::PresetTesting;
 
 namespace
 {
-    struct ChildFixture : public ::testing::Test
+    struct ChildFixture : public ChildHomeFixture
     {
         void SetUp() override
         {
@@ -21,28 +21,8 @@ namespace
             if (childHome == nullptr || ::geteuid() == 0)
                 GTEST_SKIP() << "runs only as the unprivileged child of UnwritableFolderTest";
 
-            ::setenv ("HOME", childHome, 1);
-            home = juce::File (juce::String::fromUTF8 (childHome));
-            processor = makeProcessor();
-            model = std::make_unique<UserPresetListModel> (*processor);
+            useHome (childHome);
         }
-
-        void TearDown() override
-        {
-            list.reset();
-            model.reset();
-        }
-
-        juce::File presetFolder() const { return home.getChildFile ("Documents").getChildFile ("Tavro Lumeta Presets"); }
-
-        void show() { list = std::make_unique<ListOf> (*model, 16 * 34); }
-
-        juce::Component& row (int index) { return *list->row (index); }
-
-        juce::File home;
-        std::unique_ptr<VEXDrumAudioProcessor> processor;
-        std::unique_ptr<UserPresetListModel> model;
-        std::unique_ptr<ListOf> list;
     };
 
     void expectUnavailableAndInert (ChildFixture& f)
