@@ -206,7 +206,12 @@ namespace tavro::SequencerTesting
                 recording.running.push_back (running);
             }
 
+            // A host's buffer may hold anything (the last block's output, its own input): the
+            // callback must write every sample of every channel.
             juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), numSamples);
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 1.0e30f, numSamples);
+
             processor.processBlock (buffer, midi);
 
             for (int c = 0; c < buffer.getNumChannels(); ++c)
