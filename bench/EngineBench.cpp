@@ -55,99 +55,81 @@ namespace
         }
     }
 
+    /** A set-up case on a prepared processor, clocked by a playing transport at 120 BPM, with
+        the block it runs announced to prepareToPlay as the largest, as a host does. */
+    struct RunningEngine
+    {
+        RunningEngine (const EngineCase& c, int block) : blockLength (block)
+        {
+            setUp (processor, c);
+            processor.setNonRealtime (false);
+            processor.setRateAndBufferSizeDetails (sampleRate, blockLength);
+            processor.prepareToPlay (sampleRate, blockLength);
+            processor.setPlayHead (&playHead);
+
+            // Half a second in, every lane has fired and every voice is sounding.
+            while (playHead.getSamplePosition() < (juce::int64) sampleRate / 2)
+                runBlock();
+        }
+
+        ~RunningEngine() { processor.setPlayHead (nullptr); }
+
+        void runBlock()
+        {
+            processor.processBlock (buffer, midi);
+            playHead.advance (blockLength);
+        }
+
+        /** Runs a block per iteration; thread CPU nanoseconds spent, counters set. */
+        double measure (benchmark::State& state)
+        {
+            const double start = tavro::BenchSupport::threadCpuNanoseconds();
+
+            for (auto _ : state)
+            {
+                runBlock();
+                benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockLength - 1]);
+            }
+
+            const double cpuNs = tavro::BenchSupport::threadCpuNanoseconds() - start;
+            const double samples = (double) state.iterations() * blockLength;
+
+            state.counters["ns_per_sample"] = cpuNs / samples;
+            state.counters["realtime_factor"] = (samples / sampleRate) / (cpuNs * 1.0e-9);
+            state.SetItemsProcessed ((int64_t) samples);
+            return cpuNs;
+        }
+
+        const int blockLength;
+        VEXDrumAudioProcessor processor;
+        tavro::OfflinePlayHead playHead { 120.0, sampleRate, true };
+        juce::AudioBuffer<float> buffer { processor.getTotalNumOutputChannels(), blockLength };
+        juce::MidiBuffer midi;
+    };
+
     void engineBlock (benchmark::State& state, EngineCase c, int64_t target)
     {
         tavro::SimdTarget::restrictTo (target);
 
-        VEXDrumAudioProcessor processor;
-        setUp (processor, c);
-
-        tavro::OfflinePlayHead playHead (120.0, sampleRate, true);
-        processor.setNonRealtime (false);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
-        processor.setPlayHead (&playHead);
-
-        juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), blockSize);
-        juce::MidiBuffer midi;
-
-        auto runBlock = [&]
         {
-            processor.processBlock (buffer, midi);
-            playHead.advance (blockSize);
-        };
+            RunningEngine engine (c, blockSize);
+            engine.measure (state);
 
-        // Half a second in, every lane has fired and every voice is sounding.
-        for (int i = 0; i < 50; ++i)
-            runBlock();
+            int sounding = 0;
+            for (const auto& voice : engine.processor.voices)
+                sounding += voice.idle ? 0 : 1;
 
-        const double start = tavro::BenchSupport::threadCpuNanoseconds();
-
-        for (auto _ : state)
-        {
-            runBlock();
-            benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
+            state.counters["voices_sounding"] = sounding;
         }
 
-        const double cpuNs = tavro::BenchSupport::threadCpuNanoseconds() - start;
-        const double samples = (double) state.iterations() * blockSize;
-
-        int sounding = 0;
-        for (const auto& voice : processor.voices)
-            sounding += voice.idle ? 0 : 1;
-
-        processor.setPlayHead (nullptr);
         tavro::SimdTarget::restrictTo (0);
-
-        state.counters["ns_per_sample"] = cpuNs / samples;
-        state.counters["realtime_factor"] = (samples / sampleRate) / (cpuNs * 1.0e-9);
-        state.counters["voices_sounding"] = sounding;
-        state.SetItemsProcessed ((int64_t) samples);
     }
 
     void engineHostBlock (benchmark::State& state)
     {
-        const int hostBlock = (int) state.range (0);
-
-        VEXDrumAudioProcessor processor;
-        setUp (processor, cases[0]);
-
-        tavro::OfflinePlayHead playHead (120.0, sampleRate, true);
-        processor.setNonRealtime (false);
-        processor.setRateAndBufferSizeDetails (sampleRate, hostBlock);
-        processor.prepareToPlay (sampleRate, hostBlock);
-        processor.setPlayHead (&playHead);
-
-        juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), hostBlock);
-        juce::MidiBuffer midi;
-
-        auto runBlock = [&]
-        {
-            processor.processBlock (buffer, midi);
-            playHead.advance (hostBlock);
-        };
-
-        // Half a second in, every lane has fired and every voice is sounding.
-        while (playHead.getSamplePosition() < (juce::int64) sampleRate / 2)
-            runBlock();
-
-        const double start = tavro::BenchSupport::threadCpuNanoseconds();
-
-        for (auto _ : state)
-        {
-            runBlock();
-            benchmark::DoNotOptimize (buffer.getReadPointer (0)[hostBlock - 1]);
-        }
-
-        const double cpuNs = tavro::BenchSupport::threadCpuNanoseconds() - start;
-        const double samples = (double) state.iterations() * hostBlock;
-
-        processor.setPlayHead (nullptr);
-
+        RunningEngine engine (cases[0], (int) state.range (0));
+        const double cpuNs = engine.measure (state);
         state.counters["ns_per_call"] = cpuNs / (double) state.iterations();
-        state.counters["ns_per_sample"] = cpuNs / samples;
-        state.counters["realtime_factor"] = (samples / sampleRate) / (cpuNs * 1.0e-9);
-        state.SetItemsProcessed ((int64_t) samples);
     }
 
     BENCHMARK (engineHostBlock)->RangeMultiplier (2)->Range (32, 8192);
