@@ -1,7 +1,8 @@
 // The Standalone's application: JUCE's own Standalone window, with its options menu and the
 // windows that menu opens drawn in JUCE's standard look. The plug-in's editor installs its look
 // as the process-wide default (its menus rely on that), and JUCE's wrapper would draw its
-// Audio/MIDI Settings dialog with it too: near-black labels on a near-black ground.
+// Audio/MIDI Settings dialog with it too: near-black labels on a near-black ground. It also
+// sets aside a stored state the wrapper could not load from the settings file.
 
 #if JucePlugin_Build_Standalone
 
@@ -9,6 +10,8 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include "plugin/StandaloneSettings.h"
 
 #include <memory>
 
@@ -120,6 +123,11 @@ namespace tavro
 
             void initialise (const juce::String&) override
             {
+                // The window's holder loads the stored state as it finds it; a damaged one
+                // would stop the app at every start.
+                if (auto* userSettings = settings.getUserSettings())
+                    StandaloneSettings::removeUnloadableState (*userSettings);
+
                 window = std::make_unique<StandaloneWindow> (getApplicationName(), standardLook, settings.getUserSettings());
                 window->setVisible (true);
             }
