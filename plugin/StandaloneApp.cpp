@@ -1,7 +1,9 @@
 // The Standalone's application: JUCE's own Standalone window, with its options menu and the
 // windows that menu opens drawn in JUCE's standard look. The plug-in's editor installs its look
 // as the process-wide default (its menus rely on that), and JUCE's wrapper would draw its
-// Audio/MIDI Settings dialog with it too: near-black labels on a near-black ground.
+// Audio/MIDI Settings dialog with it too: near-black labels on a near-black ground. It also
+// sets aside a stored state the wrapper could not load from the settings file, and paints its
+// windows again when a menu or dialog closes.
 
 #if JucePlugin_Build_Standalone
 
@@ -9,6 +11,8 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include "plugin/StandaloneSettings.h"
 
 #include <memory>
 
@@ -87,6 +91,41 @@ namespace tavro
             juce::LookAndFeel& look;
         };
 
+        /** Paints the app's windows again whole whenever one of its windows has gone.
+
+            Under a window manager that does not composite, what a closed menu, dialog or file
+            chooser covered is drawn again only on the Expose events the X server sends for it.
+            JUCE 7.0.5 destroys a window and then waits for the server (XSync), which reads
+            those events into Xlib's queue; JUCE takes events from that queue only when the
+            connection's socket has data, so they wait there, and the closed window's picture
+            stays, until the next event arrives (the pointer moving over the window). JUCE
+            reports every window it destroys as a possible change of focus, after the window
+            is gone: that is the moment to paint. */
+        class RepaintWhenWindowsClose final : private juce::FocusChangeListener
+        {
+        public:
+            RepaintWhenWindowsClose()
+            {
+                juce::Desktop::getInstance().addFocusChangeListener (this);
+            }
+
+            ~RepaintWhenWindowsClose() override
+            {
+                juce::Desktop::getInstance().removeFocusChangeListener (this);
+            }
+
+        private:
+            // Also called on each change of focus inside the app: a click's worth of paint.
+            void globalFocusChanged (juce::Component*) override
+            {
+                auto& desktop = juce::Desktop::getInstance();
+
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (auto* window = desktop.getComponent (i); window->isShowing())
+                        window->repaint();
+            }
+        };
+
         /** JUCE's Standalone application as the wrapper has it, but with the window above and
             the one standard look its own windows share, which outlives them. */
         class StandaloneApp final : public juce::JUCEApplication
@@ -120,8 +159,14 @@ namespace tavro
 
             void initialise (const juce::String&) override
             {
+                // The window's holder loads the stored state as it finds it; a damaged one
+                // would stop the app at every start.
+                if (auto* userSettings = settings.getUserSettings())
+                    StandaloneSettings::removeUnloadableState (*userSettings);
+
                 window = std::make_unique<StandaloneWindow> (getApplicationName(), standardLook, settings.getUserSettings());
                 window->setVisible (true);
+                repaintWhenWindowsClose = std::make_unique<RepaintWhenWindowsClose>();
             }
 
             void shutdown() override
@@ -133,6 +178,7 @@ namespace tavro
                     if (auto* component = modal.getModalComponent (i); &component->getLookAndFeel() == &standardLook)
                         component->setLookAndFeel (nullptr);
 
+                repaintWhenWindowsClose = nullptr;
                 window = nullptr;
                 settings.saveIfNeeded();
             }
@@ -158,6 +204,7 @@ namespace tavro
             juce::ApplicationProperties settings;
             juce::LookAndFeel_V4 standardLook;
             std::unique_ptr<StandaloneWindow> window;
+            std::unique_ptr<RepaintWhenWindowsClose> repaintWhenWindowsClose;
         };
     } // namespace
 } // namespace tavro
