@@ -5,21 +5,49 @@ namespace tavro::EditorLayout
     Mapping Mapping::forWindow (int width, int height) noexcept
     {
         Mapping m;
-        m.offsetX = (int) (((double) width + ((double) height * -4.0) / 3.0) * 0.5);
-        m.scale = (double) (width - 2 * m.offsetX) / (double) canvasWidth;
+
+        // The largest 4:3 area: as tall as a wider window, as wide as a narrower one.
+        const int marginX = (int) (((double) width + ((double) height * -4.0) / 3.0) * 0.5);
+
+        if (marginX >= 0)
+        {
+            m.contentWidth = width - 2 * marginX;
+            m.contentHeight = height;
+        }
+        else
+        {
+            const int marginY = (int) (((double) height + (double) width * -0.75) * 0.5);
+            m.contentWidth = width;
+            m.contentHeight = height - 2 * marginY;
+        }
+
+        if (m.contentWidth > maximumWidth || m.contentHeight > maximumHeight)
+        {
+            m.contentWidth = maximumWidth;
+            m.contentHeight = maximumHeight;
+        }
+        else if (m.contentWidth < minimumWidth || m.contentHeight < minimumHeight)
+        {
+            m.contentWidth = minimumWidth;
+            m.contentHeight = minimumHeight;
+        }
+
+        m.offsetX = juce::jmax (0, (width - m.contentWidth) / 2);
+        m.offsetY = juce::jmax (0, (height - m.contentHeight) / 2);
+        m.scale = (double) m.contentWidth / (double) canvasWidth;
         return m;
     }
 
     juce::Rectangle<int> Mapping::toWindow (DesignRect r) const noexcept
     {
-        return { (int) ((double) r.x * scale + (double) offsetX), (int) ((double) r.y * scale), (int) ((double) r.w * scale),
-                 (int) ((double) r.h * scale) };
+        return { (int) ((double) r.x * scale + (double) offsetX), (int) ((double) r.y * scale + (double) offsetY),
+                 (int) ((double) r.w * scale), (int) ((double) r.h * scale) };
     }
 
     juce::Rectangle<float> Mapping::toWindowFloat (DesignRect r) const noexcept
     {
-        return { (float) ((double) r.x * scale + (double) offsetX), (float) ((double) r.y * scale), (float) ((double) r.w * scale),
-                 (float) ((double) r.h * scale) };
+        return { (float) ((double) r.x * scale + (double) offsetX), (float) ((double) r.y * scale + (double) offsetY),
+                 (float) ((double) r.w * scale), (float) ((double) r.h * scale) };
     }
 
     DesignRect inColumn (int lane, DesignRect relative) noexcept

@@ -21,25 +21,45 @@ namespace tavro::EditorLayout
         int x, y, w, h;
     };
 
-    /** The canvas on one window size: a horizontal margin that centres the 4:3 content area
-        (negative for a window narrower than 4:3) and one scale factor for both axes. */
+    /** The content's limits in window pixels, which are also the editor's resize limits: the
+        canvas at about 0.65 and 1.35 of its size. */
+    constexpr int minimumWidth = 821;
+    constexpr int minimumHeight = 616;
+    constexpr int maximumWidth = 1706;
+    constexpr int maximumHeight = 1279;
+
+    /** The canvas on one window size: the content area, which keeps the canvas's 4:3 at the
+        largest size the window holds within the limits, and one scale factor for both axes.
+        A window of any other shape (an LV2 host sizes it freely) shows the whole content in
+        the middle, with margins left and right or above and below. */
     struct Mapping
     {
         int offsetX = 0;
+        int offsetY = 0;
+        int contentWidth = canvasWidth;
+        int contentHeight = canvasHeight;
         double scale = 1.0;
 
-        /** The margin is half of W - 4H/3, truncated towards zero; the scale follows from the
-            width that remains. */
+        /** A window wider than 4:3 gets margins of half of W - 4H/3 left and right, truncated
+            towards zero, so that one within two pixels of 4:3 has none and its content is
+            the whole window; a narrower one gets margins of half of H - 3W/4 above and below.
+            Past the maximum the content stays at the maximum, centred; below the minimum it
+            stays at the minimum, from the window's left or top where it does not fit. The
+            scale is the content's width over the canvas's. */
         static Mapping forWindow (int width, int height) noexcept;
 
-        /** Each of the four numbers scaled and truncated towards zero on its own, so a width is
-            not the difference of two converted x coordinates. */
+        /** The content area in window pixels. */
+        juce::Rectangle<int> content() const noexcept { return { offsetX, offsetY, contentWidth, contentHeight }; }
+
+        /** Each of the four numbers scaled, offset and truncated towards zero on its own, so a
+            width is not the difference of two converted x coordinates. */
         juce::Rectangle<int> toWindow (DesignRect r) const noexcept;
 
         /** Scaled in double, converted to float without rounding to whole pixels. */
         juce::Rectangle<float> toWindowFloat (DesignRect r) const noexcept;
 
         float x (double designX) const noexcept { return (float) ((double) offsetX + designX * scale); }
+        float y (double designY) const noexcept { return (float) ((double) offsetY + designY * scale); }
         float length (double designLength) const noexcept { return (float) (designLength * scale); }
     };
 

@@ -1,6 +1,6 @@
-// Everything in the window that is not a widget: background, panels, the faces of the hollow
-// buttons (oval icon, column and lane numbers), the step-group separators and the knob
-// captions. Nothing is cached between paints.
+// Everything in the window that is not a widget: the background (margins around the content
+// included), panels, the faces of the hollow buttons (oval icon, column and lane numbers), the
+// step-group separators and the knob captions. Nothing is cached between paints.
 
 #include "editor/PluginEditor.h"
 
@@ -29,6 +29,7 @@ void VEXDrumAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const auto mapping = Mapping::forWindow (getWidth(), getHeight());
     offsetX = mapping.offsetX;
+    offsetY = mapping.offsetY;
 
     g.fillAll (Lumeta::Theme::backgroundColour);
     paintPanels (g, mapping);
@@ -54,11 +55,12 @@ void VEXDrumAudioProcessorEditor::paintPanels (juce::Graphics& g, const Mapping&
     for (int i = 0; i < numLanes; ++i)
         columns.add (mapping.toWindowFloat (columnPanel (i)), corner);
 
-    columns.fill (g, texture, { 0, 0 }, Lumeta::Theme::fillColour);
+    // The texture is anchored to the content, which margins may move in the window.
+    columns.fill (g, texture, { mapping.offsetX, mapping.offsetY }, Lumeta::Theme::fillColour);
 
     tavro::TexturedPanels tracks;
     tracks.add (mapping.toWindowFloat (trackArea), corner);
-    tracks.fill (g, texture, { 0, mapping.toWindow (trackArea).getY() }, Lumeta::Theme::trackBackgroundColour);
+    tracks.fill (g, texture, { mapping.offsetX, mapping.toWindow (trackArea).getY() }, Lumeta::Theme::trackBackgroundColour);
 }
 
 void VEXDrumAudioProcessorEditor::paintNumbers (juce::Graphics& g, const Mapping& mapping)
@@ -79,7 +81,7 @@ void VEXDrumAudioProcessorEditor::paintNumbers (juce::Graphics& g, const Mapping
 
 void VEXDrumAudioProcessorEditor::paintSeparators (juce::Graphics& g, const Mapping& mapping)
 {
-    const float top = mapping.length (separatorTop);
+    const float top = mapping.y (separatorTop);
     const float length = mapping.length (separatorLength);
 
     // 53 dashes and 52 gaps, as long as the line is thick.

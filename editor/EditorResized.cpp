@@ -8,6 +8,7 @@ void VEXDrumAudioProcessorEditor::resized()
 {
     const auto mapping = Mapping::forWindow (getWidth(), getHeight());
     offsetX = mapping.offsetX;
+    offsetY = mapping.offsetY;
 
     modulationViewBox.setBounds (mapping.toWindow (tavro::EditorLayout::modulationViewBox));
 
@@ -21,8 +22,8 @@ void VEXDrumAudioProcessorEditor::resized()
         for (const auto& entry : columnWidgets)
             columnWidget (i, entry).setBounds (mapping.toWindow (inColumn (i, entry.rect)));
 
-    // The overlay covers the whole window, unscaled.
-    presetManager.setBounds (getLocalBounds());
+    // The overlay covers the whole content, unscaled.
+    presetManager.setBounds (mapping.content());
 
     patternDragButton.setBounds (mapping.toWindow (tavro::EditorLayout::patternDragButton));
 
@@ -30,6 +31,27 @@ void VEXDrumAudioProcessorEditor::resized()
         trackDragButtons[t].setBounds (mapping.toWindow (trackDragButton (t)));
 
     presetsButton.setBounds (mapping.toWindow (tavro::EditorLayout::presetsButton));
+
+    placeResizerCorner();
+}
+
+void VEXDrumAudioProcessorEditor::childBoundsChanged (juce::Component* child)
+{
+    if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+        placeResizerCorner();
+}
+
+void VEXDrumAudioProcessorEditor::placeResizerCorner()
+{
+    // The base class puts its resizer corner at the window's bottom right after every resize.
+    // The corner drags the content's size, so it belongs at the content's corner, also where
+    // margins surround the content. Moving it calls childBoundsChanged again, which then finds
+    // it in place.
+    const auto content = Mapping::forWindow (getWidth(), getHeight()).content();
+
+    for (auto* child : getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            child->setTopLeftPosition (content.getRight() - child->getWidth(), content.getBottom() - child->getHeight());
 }
 
 juce::Component& VEXDrumAudioProcessorEditor::columnWidget (int i, const ColumnEntry& entry)

@@ -6,10 +6,6 @@
 
 namespace
 {
-    constexpr int minimumWidth = 821;
-    constexpr int minimumHeight = 616;
-    constexpr int maximumWidth = 1706;
-    constexpr int maximumHeight = 1279;
     constexpr int initialWidth = 1069;
     constexpr int initialHeight = 802;
     constexpr int timerIntervalMs = 40;
@@ -23,7 +19,8 @@ VEXDrumAudioProcessorEditor::VEXDrumAudioProcessorEditor (VEXDrumAudioProcessor&
     // limits go straight to the constrainer: JUCE's setResizeLimits is noexcept yet lays the
     // window out, so an allocation failing in that layout would end the host instead of
     // reaching the VST3 wrapper, which answers the host with an error.
-    getConstrainer()->setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    namespace Layout = tavro::EditorLayout;
+    getConstrainer()->setSizeLimits (Layout::minimumWidth, Layout::minimumHeight, Layout::maximumWidth, Layout::maximumHeight);
     setResizable (true, true);
     getConstrainer()->setFixedAspectRatio (4.0 / 3.0);
     setSize (initialWidth, initialHeight);

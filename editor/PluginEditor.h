@@ -31,7 +31,7 @@
 
 /** The plug-in window: six voice columns, the 6 x 16 step grid with its track controls, the
     pattern bar and the preset overlay, laid out on a 1264 x 948 design canvas that scales
-    with the window at 4:3.
+    with the window at 4:3. A window of another shape shows that content whole in its middle.
 
     One large object on purpose: every widget and look is a direct member, so opening the
     window allocates no widget. The order of the members matters: the looks come before
@@ -51,6 +51,8 @@ public:
     /** The editor consumes no key, so every key press passes on to the host. */
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+    /** Keeps the resizer corner at the content's bottom right, wherever the base class puts it. */
+    void childBoundsChanged (juce::Component*) override;
 
     /** Places track row `track` (0 to 5) and marks its steps at or beyond the track length. */
     void resizedStaticTrack (int track);
@@ -82,7 +84,9 @@ public:
     void patternPopupCopyCallback (int pattern);
 
     //==============================================================================
+    // The content area's margins in the window, set by the layout (EditorLayout::Mapping).
     int offsetX = 0;
+    int offsetY = 0;
     VEXDrumAudioProcessor& audioProcessor;
 
     LumetaLookAndFeel mainLookAndFeel;
@@ -213,6 +217,8 @@ private:
     void changeActiveTrack (const std::function<void()>& change);
     void reloadIfActive (int pattern);
     void reload (int pattern);
+
+    void placeResizerCorner();
 
     // Painting steps.
     void paintPanels (juce::Graphics&, const tavro::EditorLayout::Mapping&);

@@ -1,6 +1,7 @@
 // The window's painting, read back from snapshots: background, panels, separators, the
-// painted numbers and oval, the playing-step marks, a texture that does not decode. Also
-// writes pictures of the whole window at three sizes for people to look at
+// painted numbers and oval, the playing-step marks, a texture that does not decode, the
+// content in the middle of a window of another shape. Also writes pictures of the whole
+// window at four sizes for people to look at
 // (<build>/tests/editor/snapshots/*.png).
 
 #include "EditorTestSupport.h"
@@ -9,6 +10,9 @@
 #include "lookandfeel/LumetaColours.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace tavro::EditorTesting;
 namespace Theme = Lumeta::Theme;
@@ -55,6 +59,62 @@ TEST (EditorPainting, PanelsAndSeparatorsSitWhereTheLayoutPutsThem)
 
     for (const auto& c : cases)
         EXPECT_EQ (image.getPixelAt (c.x, c.y), c.expected) << c.what << " at " << c.x << ", " << c.y;
+}
+
+TEST (EditorPainting, AWindowOfAnotherShapeShowsTheSameContentInItsMiddle)
+{
+    // An LV2 host gives the window any shape: the content is painted as in a window of its own
+    // size, moved by the margins, and the margins are the background. Moved, the content's
+    // float coordinates round a little differently, which changes some anti-aliased edge
+    // pixels by up to 25 levels; a content a pixel out of place would change the edges of the
+    // dark rings and squares by over a hundred.
+    constexpr int edgeTolerance = 32;
+    Rig rig;
+    rig.settle();
+    auto& editor = *rig.editor;
+
+    const struct
+    {
+        juce::Point<int> content, window;
+    } cases[] = { { { 1264, 948 }, { 1264, 1100 } }, { { 1264, 948 }, { 1400, 948 } }, { { 1200, 900 }, { 1200, 1100 } },
+                  { { 1706, 1279 }, { 3000, 2200 } } };
+
+    for (const auto& c : cases)
+    {
+        editor.setSize (c.content.x, c.content.y);
+        const auto alone = snapshot (editor);
+        editor.setSize (c.window.x, c.window.y);
+        const auto inWindow = snapshot (editor);
+        const auto content = tavro::EditorLayout::Mapping::forWindow (c.window.x, c.window.y).content();
+        ASSERT_EQ (content.getWidth(), alone.getWidth());
+        ASSERT_EQ (content.getHeight(), alone.getHeight());
+
+        const juce::Image::BitmapData a (alone, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData w (inWindow, juce::Image::BitmapData::readOnly);
+        int contentDifferences = 0, marginDifferences = 0;
+
+        for (int y = 0; y < w.height; ++y)
+            for (int x = 0; x < w.width; ++x)
+            {
+                const auto pixel = w.getPixelColour (x, y);
+
+                if (content.contains (x, y))
+                {
+                    const auto expected = a.getPixelColour (x - content.getX(), y - content.getY());
+                    const auto difference = std::max ({ std::abs (pixel.getRed() - expected.getRed()),
+                                                        std::abs (pixel.getGreen() - expected.getGreen()),
+                                                        std::abs (pixel.getBlue() - expected.getBlue()) });
+                    contentDifferences += difference > edgeTolerance ? 1 : 0;
+                }
+                else
+                {
+                    marginDifferences += pixel != Theme::backgroundColour ? 1 : 0;
+                }
+            }
+
+        EXPECT_EQ (contentDifferences, 0) << "content pixels unlike the content's own at " << c.window.toString();
+        EXPECT_EQ (marginDifferences, 0) << "margin pixels not the background at " << c.window.toString();
+    }
 }
 
 TEST (EditorPainting, NumbersAndTheOvalAreTheHollowButtonsFaces)
@@ -180,11 +240,17 @@ TEST (EditorPainting, WritesPicturesOfTheWholeWindow)
     ASSERT_EQ (editor.cachedStep[0], 5);
     ASSERT_EQ (editor.cachedStep[1], 2);
 
-    for (const auto size : { juce::Point<int> { 821, 616 }, { 1069, 802 }, { 1706, 1279 } })
+    for (const auto size : { juce::Point<int> { 821, 616 }, { 1069, 802 }, { 1706, 1279 }, { 1200, 1100 } })
     {
         editor.setSize (size.x, size.y);
         write (editor, "");
     }
+
+    // The preset overlay covers the content, not the margins.
+    editor.setSize (1200, 1100);
+    editor.presetManager.setVisible (true);
+    write (editor, "-presets");
+    editor.presetManager.setVisible (false);
 
     editor.modulationViewBox.setSelectedId (4 + ParameterSet::level, juce::sendNotificationSync);
     editor.setSize (1069, 802);
