@@ -130,7 +130,7 @@ TEST (RenderTool, FailuresEndWithAMessageTheirExitStatusAndNoOutput)
 
     const Case cases[] {
         { state ("missing.bin"), 1, { "missing.bin", "no such file" } },
-        { state ("folder.bin"), 1, { "folder.bin", "no such file" } },
+        { state ("folder.bin"), 1, { "folder.bin", "it is a folder" } },
         { state ("257properties.bin"), 1, { refuses, "257properties.bin", malformed } },
         { state ("text.bin"), 1, { refuses, "text.bin", malformed } },
         { state ("truncated.bin"), 1, { refuses, "truncated.bin", malformed } },

@@ -60,6 +60,9 @@ namespace tavro
         auto refused = [&path] (const juce::String& why)
         { return juce::Result::fail ("the plug-in refuses state file " + path + ": " + why); };
 
+        if (file.isDirectory())
+            return juce::Result::fail ("cannot read state file " + path + ": it is a folder");
+
         if (! file.existsAsFile())
             return juce::Result::fail ("cannot read state file " + path + ": no such file");
 
