@@ -10,7 +10,8 @@ set(tavro_juce_patches
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-client-window.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-client-manifest.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-state-trailer.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-no-exceptions.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-no-exceptions.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-program-change.patch")
 
 # The files the two clients compile, relative to the client module's folder.
 set(tavro_juce_client_files

@@ -1,10 +1,10 @@
 // Allocations of the plug-in's own code that fail (std::bad_alloc) inside the VST3 entry points
 // a host calls: making an instance through the plug-in's factory, and through JUCE's hosting of
-// the built bundle loading and saving a state, getting ready to play and making the window. A
-// C++ exception must never reach the host, which calls through the C ABI and cannot catch it,
-// and a state load that fails must leave the plug-in as it was. Each case counts the plug-in's
-// allocations in a call that succeeds, then makes the call again for each of a spread of them,
-// from the first to the last, that one failing.
+// the built bundle loading and saving a state, changing the program, getting ready to play and
+// making the window. A C++ exception must never reach the host, which calls through the C ABI
+// and cannot catch it, and a state load or program change that fails must leave the plug-in as
+// it was. Each case counts the plug-in's allocations in a call that succeeds, then makes the
+// call again for each of a spread of them, from the first to the last, that one failing.
 
 #include "PluginAllocationFaults.h"
 #include "Vst3HostedState.h"
@@ -258,4 +258,33 @@ TEST_F (Vst3FailingAllocation, MakingTheWindow)
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
     EXPECT_NE (editor, nullptr);
+}
+
+TEST_F (Vst3FailingAllocation, ChangingTheProgramLoadsItWholeOrLeavesThePluginAsItWas)
+{
+    // As a host changes the program: through the wrapper's program parameter.
+    auto& instance = *warmUp;
+    constexpr int from = 2, to = 5;
+
+    instance.setCurrentProgram (from);
+    const auto before = componentState (hostState (instance));
+    instance.setCurrentProgram (to);
+    const auto loaded = componentState (hostState (instance));
+    ASSERT_NE (before, loaded);
+    instance.setCurrentProgram (from);
+    ASSERT_EQ (componentState (hostState (instance)), before);
+
+    const auto sweep = failOneAtATime ([&] { instance.setCurrentProgram (to); },
+                                       [&] (long failing)
+                                       {
+                                           const auto after = componentState (hostState (instance));
+                                           EXPECT_TRUE (after == before || after == loaded)
+                                               << "allocation " << failing << " failed: the plug-in holds a program half loaded";
+                                           instance.setCurrentProgram (from);
+                                       });
+    EXPECT_TRUE (noneEscaped (sweep));
+
+    instance.setCurrentProgram (to);
+    EXPECT_EQ (componentState (hostState (instance)), loaded);
+    renderSomeBlocks (instance);
 }

@@ -6,9 +6,12 @@ using namespace tavro;
 
 namespace
 {
+    // As many factory programs as the instrument has.
+    constexpr int numPrograms = 27;
+
     juce::Result parse (const juce::String& line, RenderSettings& settings, bool& help)
     {
-        return RenderCommandLine::parse (juce::StringArray::fromTokens (line, " ", ""), settings, help);
+        return RenderCommandLine::parse (juce::StringArray::fromTokens (line, " ", ""), settings, help, numPrograms);
     }
 }
 
@@ -33,6 +36,8 @@ TEST (RenderCommandLine, ReadsEveryOption)
     RenderSettings p;
     ASSERT_TRUE (parse ("--program 3", p, help).wasOk());
     EXPECT_EQ (p.program, 3);
+    ASSERT_TRUE (parse ("--program 26", p, help).wasOk());
+    EXPECT_EQ (p.program, 26);
     ASSERT_TRUE (parse ("--help", p, help).wasOk());
     EXPECT_TRUE (help);
 }
@@ -51,6 +56,8 @@ TEST (RenderCommandLine, RejectsBadValuesNamingTheOption)
         { "--sample-rate 100", "--sample-rate" },
         { "--block-size 0", "--block-size" },
         { "--program -1", "--program" },
+        { "--program 27", "0 to 26" },
+        { "--program 500", "--program" },
         { "--bars", "--bars" },
         { "--volume 3", "--volume" },
         { "--program 2 --state a.bin", "exclude" },

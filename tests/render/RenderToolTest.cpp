@@ -1,6 +1,8 @@
-// The built render program: one full run, and its refusals of bad input.
+// The built render program: one full run, and its failures: files it cannot read, state files
+// the plug-in refuses, and bad command lines.
 
 #include "RenderTestSupport.h"
+#include "engine/StateBlobValidator.h"
 #include "support/ProcessorDefaults.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +24,10 @@ namespace
     {
         const auto outFile = folder.get().getChildFile ("stdout.txt");
         const auto errFile = folder.get().getChildFile ("stderr.txt");
-        const auto command = juce::String (TAVRO_RENDER_TOOL).quoted() + " " + arguments + " > " + outFile.getFullPathName().quoted()
-                             + " 2> " + errFile.getFullPathName().quoted();
+        // Within 2 GiB of address space: a tool that reads an endless file ends in a failed
+        // allocation rather than taking the machine's memory.
+        const auto command = "ulimit -v 2097152; " + juce::String (TAVRO_RENDER_TOOL).quoted() + " " + arguments + " > "
+                             + outFile.getFullPathName().quoted() + " 2> " + errFile.getFullPathName().quoted();
 
         ToolRun run;
         const int status = std::system (command.toRawUTF8());
@@ -74,36 +78,91 @@ TEST (RenderTool, RendersStateAndMidiFileIntoSevenWavFiles)
     EXPECT_EQ (readWav (out.getChildFile ("main.wav")).getNumChannels(), 2);
 }
 
-TEST (RenderTool, BadInputEndsWithAMessageAndNonZeroStatus)
+TEST (RenderTool, FailuresEndWithAMessageTheirExitStatusAndNoOutput)
 {
     TemporaryFolder folder { "tavro-render" };
-    const auto notMidi = folder.get().getChildFile ("not.mid");
+    auto file = [&folder] (const juce::String& name) { return folder.get().getChildFile (name); };
+
+    const auto notMidi = file ("not.mid");
     notMidi.replaceWithText ("hello");
-    const auto aFile = folder.get().getChildFile ("plain.txt");
+    const auto aFile = file ("plain.txt");
     aFile.replaceWithText ("x");
+
+    // State files the plug-in refuses, each for a reason of its own.
+    juce::MemoryBlock ownState;
+    makeProcessor()->getStateInformation (ownState);
+    ASSERT_GT (ownState.getSize(), (size_t) 1000);
+
+    file ("truncated.bin").replaceWithData (ownState.getData(), ownState.getSize() / 2);
+    file ("text.bin").replaceWithText ("abc");
+    file ("empty.bin").create();
+    file ("folder.bin").createDirectory();
+
+    {
+        juce::ValueTree root ("Parameters");
+        for (int i = 0; i < 257; ++i)
+            root.setProperty ("p" + juce::String (i), i, nullptr);
+
+        juce::FileOutputStream out (file ("257properties.bin"));
+        root.writeToStream (out);
+    }
+
+    // One byte over the bound, all of it a hole in the file.
+    constexpr auto maxBytes = tavro::StateBlobValidator::maxBytes;
+    {
+        juce::FileOutputStream out (file ("large.bin"));
+        ASSERT_TRUE (out.setPosition ((juce::int64) maxBytes));
+        out.writeByte (0);
+    }
+    ASSERT_EQ (file ("large.bin").getSize(), (juce::int64) maxBytes + 1);
 
     struct Case
     {
         juce::String arguments;
         int exitCode;
-        juce::String messagePart;
+        juce::StringArray messageParts;
     };
 
+    auto state = [&file] (const juce::String& name) { return "--state " + file (name).getFullPathName().quoted(); };
+    const juce::String refuses ("refuses state file");
+    const juce::String malformed ("not a well-formed saved state");
+    const auto tooLarge = "larger than the " + juce::String ((juce::int64) maxBytes) + " bytes";
+
     const Case cases[] {
-        { "--state " + folder.get().getChildFile ("missing.bin").getFullPathName().quoted(), 1, "missing.bin" },
-        { "--midi " + notMidi.getFullPathName().quoted(), 1, "not.mid" },
-        { "--bars 1 --out " + aFile.getChildFile ("sub").getFullPathName().quoted(), 1, "output folder" },
-        { "--bars two", 2, "--bars" },
-        { "--program 99999", 2, "--program" },
-        { "--program 500 --bars 1", 1, "no program 500" },
-        { "--loud", 2, "--loud" },
+        { state ("missing.bin"), 1, { "missing.bin", "no such file" } },
+        { state ("folder.bin"), 1, { "folder.bin", "it is a folder" } },
+        { state ("257properties.bin"), 1, { refuses, "257properties.bin", malformed } },
+        { state ("text.bin"), 1, { refuses, "text.bin", malformed } },
+        { state ("truncated.bin"), 1, { refuses, "truncated.bin", malformed } },
+        { state ("empty.bin"), 1, { refuses, "empty.bin", "empty" } },
+        { state ("large.bin"), 1, { refuses, "large.bin", tooLarge } },
+        // Endless: read whole, it would take all the memory there is.
+        { "--state /dev/zero", 1, { refuses, "/dev/zero", tooLarge } },
+        { "--midi " + notMidi.getFullPathName().quoted(), 1, { "not.mid" } },
+        { "--bars two", 2, { "--bars" } },
+        { "--program 27", 2, { "--program", "0 to 26" } },
+        { "--program 99999", 2, { "--program" } },
+        { "--program 3 " + state ("text.bin"), 2, { "exclude" } },
+        { "--loud", 2, { "--loud" } },
     };
+
+    const auto out = file ("out");
 
     for (const auto& c : cases)
     {
-        const auto unusedOut = " --out " + folder.get().getChildFile ("unused").getFullPathName().quoted();
-        const auto run = runTool (folder, c.arguments + (c.arguments.contains ("--out") ? juce::String() : unusedOut));
-        EXPECT_EQ (run.exitCode, c.exitCode) << c.arguments;
-        EXPECT_TRUE (run.err.contains (c.messagePart)) << c.arguments << " -> " << run.err;
+        const auto run = runTool (folder, c.arguments + " --bars 1 --out " + out.getFullPathName().quoted());
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.arguments << " -> " << run.err;
+
+        for (const auto& part : c.messageParts)
+            EXPECT_TRUE (run.err.contains (part)) << c.arguments << " -> " << run.err << " (expected '" << part << "')";
+
+        EXPECT_TRUE (run.out.isEmpty()) << c.arguments << " -> " << run.out;
+        EXPECT_FALSE (out.exists()) << c.arguments << " wrote its output folder";
+        out.deleteRecursively();
     }
+
+    // An output folder that cannot be made fails the same way, with nothing left behind.
+    const auto run = runTool (folder, "--bars 1 --out " + aFile.getChildFile ("sub").getFullPathName().quoted());
+    EXPECT_EQ (run.exitCode, 1) << run.err;
+    EXPECT_TRUE (run.err.contains ("output folder")) << run.err;
 }

@@ -1,15 +1,16 @@
 #include "tools/render/OfflineRenderer.h"
 
+#include "engine/StateBlobValidator.h"
 #include "tools/render/BusWavWriter.h"
 
 #include <cmath>
 
 namespace tavro
 {
-    OfflineRenderer::OfflineRenderer (const RenderSettings& s)
+    OfflineRenderer::OfflineRenderer (const RenderSettings& s, std::unique_ptr<VEXDrumAudioProcessor> p)
         : settings (s),
           playHead (s.bpm, s.sampleRate, s.playing),
-          processor (std::make_unique<VEXDrumAudioProcessor>())
+          processor (p != nullptr ? std::move (p) : std::make_unique<VEXDrumAudioProcessor>())
     {
     }
 
@@ -37,20 +38,7 @@ namespace tavro
     juce::Result OfflineRenderer::loadSound()
     {
         if (settings.stateFile != juce::File())
-        {
-            const auto& file = settings.stateFile;
-            juce::MemoryBlock data;
-
-            if (! file.existsAsFile() || ! file.loadFileAsData (data))
-                return juce::Result::fail ("cannot read state file " + file.getFullPathName());
-
-            if (data.getSize() == 0 || data.getSize() > (size_t) std::numeric_limits<int>::max())
-                return juce::Result::fail ("state file is empty or too large: " + file.getFullPathName());
-
-            processor->setStateInformation (data.getData(), (int) data.getSize());
-            soundDescription = "state file " + file.getFullPathName() + " (" + juce::String ((juce::int64) data.getSize()) + " bytes)";
-            return juce::Result::ok();
-        }
+            return loadStateFile (settings.stateFile);
 
         if (settings.program >= 0)
         {
@@ -63,6 +51,53 @@ namespace tavro
             soundDescription = "program " + juce::String (settings.program) + " \"" + processor->getProgramName (settings.program) + "\"";
         }
 
+        return juce::Result::ok();
+    }
+
+    juce::Result OfflineRenderer::loadStateFile (const juce::File& file)
+    {
+        const auto path = file.getFullPathName();
+        auto refused = [&path] (const juce::String& why)
+        { return juce::Result::fail ("the plug-in refuses state file " + path + ": " + why); };
+
+        if (file.isDirectory())
+            return juce::Result::fail ("cannot read state file " + path + ": it is a folder");
+
+        if (! file.existsAsFile())
+            return juce::Result::fail ("cannot read state file " + path + ": no such file");
+
+        // Never more than the plug-in would take: a larger file is refused unread.
+        constexpr auto maxBytes = tavro::StateBlobValidator::maxBytes;
+        const auto tooLarge = "larger than the " + juce::String ((juce::int64) maxBytes) + " bytes a state may have";
+
+        if (file.getSize() > (juce::int64) maxBytes)
+            return refused (juce::String (file.getSize()) + " bytes, " + tooLarge);
+
+        juce::FileInputStream in (file);
+        if (in.failedToOpen())
+            return juce::Result::fail ("cannot read state file " + path + ": " + in.getStatus().getErrorMessage());
+
+        // One byte over the bound tells a file that grew since its size was taken.
+        juce::MemoryBlock data;
+        in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
+
+        if (data.getSize() > maxBytes)
+            return refused (tooLarge);
+
+        if (data.isEmpty())
+            return refused ("the file is empty");
+
+        if (! tavro::StateBlobValidator::isWellFormed (data.getData(), data.getSize()))
+            return refused ("not a well-formed saved state, or more in it than a state may hold");
+
+        // The plug-in's own word: it raises the flag only for a state it loaded.
+        processor->stateLoadedFlag.store (false);
+        processor->setStateInformation (data.getData(), (int) data.getSize());
+
+        if (! processor->stateLoadedFlag.exchange (false))
+            return refused ("it did not load");
+
+        soundDescription = "state file " + path + " (" + juce::String ((juce::int64) data.getSize()) + " bytes)";
         return juce::Result::ok();
     }
 

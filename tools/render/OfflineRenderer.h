@@ -17,12 +17,14 @@ namespace tavro
     class OfflineRenderer
     {
     public:
-        explicit OfflineRenderer (const RenderSettings& settings);
+        /** Renders `processor`, or a new one when it is null. */
+        explicit OfflineRenderer (const RenderSettings& settings, std::unique_ptr<VEXDrumAudioProcessor> processor = nullptr);
         ~OfflineRenderer();
 
         /** Selects the program or loads the state file, and reads the MIDI file, as the
-            settings ask. Fails with a message when a file cannot be read or the program does
-            not exist. */
+            settings ask. Fails with a message when a file cannot be read, the plug-in refuses
+            the state file (the message names the file and says why) or the program does not
+            exist. */
         juce::Result load();
 
         /** The processor, for callers that set parameters or the pattern store before render(). */
@@ -37,6 +39,7 @@ namespace tavro
 
     private:
         juce::Result loadSound();
+        juce::Result loadStateFile (const juce::File& file);
 
         RenderSettings settings;
         OfflinePlayHead playHead;

@@ -50,11 +50,12 @@ namespace tavro
         }
     }
 
-    juce::String RenderCommandLine::usage()
+    juce::String RenderCommandLine::usage (int numPrograms)
     {
         return "usage: render [options]\n"
                "Renders the instrument offline into main.wav and aux1.wav to aux6.wav (stereo, 32-bit float).\n"
-               "  --program N       select factory program N (from 0)\n"
+               "  --program N       select factory program N (0 to "
+               + juce::String (numPrograms - 1) + ")\n"
                "  --state FILE      load a saved state / preset file instead of a program\n"
                "  --midi FILE       play the notes of a Standard MIDI File (channel n plays lane n)\n"
                "  --bars N          length in bars of 4/4 (default 4, 1 to 10000)\n"
@@ -64,10 +65,11 @@ namespace tavro
                "  --stopped         report a stopped transport (the sequencer does not fire)\n"
                "  --out DIR         output folder, created when missing (default ./render-out)\n"
                "  --help            show this text\n"
-               "Exit status: 0 rendered, 1 a file could not be read or written, 2 bad command line.\n";
+               "Exit status: 0 rendered, 1 a file could not be read or written or the plug-in refused the state\n"
+               "file (nothing is written then), 2 bad command line.\n";
     }
 
-    juce::Result RenderCommandLine::parse (const juce::StringArray& args, RenderSettings& settings, bool& helpRequested)
+    juce::Result RenderCommandLine::parse (const juce::StringArray& args, RenderSettings& settings, bool& helpRequested, int numPrograms)
     {
         helpRequested = false;
         settings.outputFolder = fileFromArgument ("render-out");
@@ -103,8 +105,8 @@ namespace tavro
 
             if (option == "--program")
             {
-                if (! parseInteger (value, 0, 9999, settings.program))
-                    return bad ("a program number from 0");
+                if (! parseInteger (value, 0, numPrograms - 1, settings.program))
+                    return bad ("a program number from 0 to " + juce::String (numPrograms - 1));
             }
             else if (option == "--bars")
             {

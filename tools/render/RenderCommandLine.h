@@ -9,11 +9,11 @@ namespace tavro
     {
     public:
         /** Parses `args` (without the program name) into `settings`. Numbers must be plain
-            and within their ranges; the failure message names the offending option. Sets
-            `helpRequested` for --help or -h. */
-        static juce::Result parse (const juce::StringArray& args, RenderSettings& settings, bool& helpRequested);
+            and within their ranges, a program one of the `numPrograms` factory programs; the
+            failure message names the offending option. Sets `helpRequested` for --help or -h. */
+        static juce::Result parse (const juce::StringArray& args, RenderSettings& settings, bool& helpRequested, int numPrograms);
 
         /** The usage text printed for --help. */
-        static juce::String usage();
+        static juce::String usage (int numPrograms);
     };
 } // namespace tavro

@@ -18,13 +18,17 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
+    // Made first: the command line checks a program number against its programs.
+    auto processor = std::make_unique<VEXDrumAudioProcessor>();
+    const int numPrograms = processor->getNumPrograms();
+
     RenderSettings settings;
     bool helpRequested = false;
-    const auto parsed = RenderCommandLine::parse (args, settings, helpRequested);
+    const auto parsed = RenderCommandLine::parse (args, settings, helpRequested, numPrograms);
 
     if (helpRequested)
     {
-        std::cout << RenderCommandLine::usage();
+        std::cout << RenderCommandLine::usage (numPrograms);
         return 0;
     }
 
@@ -34,7 +38,7 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    OfflineRenderer renderer (settings);
+    OfflineRenderer renderer (settings, std::move (processor));
 
     if (const auto loaded = renderer.load(); loaded.failed())
     {
