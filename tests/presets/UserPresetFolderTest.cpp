@@ -132,6 +132,48 @@ TEST_F (FolderFixture, ASlotWithSeveralFilesTakesTheNewestThenTheFirstByNameAndD
         EXPECT_EQ (file (name).loadFileAsString(), name);
 }
 
+TEST_F (FolderFixture, AFileSavedForASlotIsNewerThanEveryOtherFileOfTheSlot)
+{
+    const auto now = ::time (nullptr);
+    const struct
+    {
+        const char* name;
+        timespec other;
+    } cases[] {
+        { "an older file", { 100, 0 } },
+        { "a file of this very second", { now, 999999999 } },
+        { "a file a day ahead", { now + 86400, 0 } },
+        { "a file two centuries ahead", { now + 200LL * 365 * 86400, 500000000 } },
+    };
+
+    const auto saved = file ("TL5presetSaved.bin");
+    const auto other = file ("TL5presetOther.bin");
+    ASSERT_TRUE (other.replaceWithText ("other"));
+
+    for (const auto& c : cases)
+    {
+        setTime (other, c.other);
+        ASSERT_TRUE (folder.writeSlotFile (5, saved, bytes ("saved"))) << c.name;
+
+        EXPECT_EQ (folder.findSlotFile (5), saved) << c.name;
+        EXPECT_EQ (contentOf (saved), bytes ("saved")) << c.name;
+        EXPECT_EQ (other.loadFileAsString(), "other") << c.name;
+
+        // Written again while it is already the newest, it stays so.
+        ASSERT_TRUE (folder.writeSlotFile (5, saved, bytes ("again"))) << c.name;
+        EXPECT_EQ (folder.findSlotFile (5), saved) << c.name;
+    }
+
+    // Files of other slots do not move the time.
+    const auto otherSlot = file ("TL6presetAhead.bin");
+    ASSERT_TRUE (otherSlot.replaceWithText ("ahead"));
+    setTime (otherSlot, { now + 86400 * 1000LL, 0 });
+    setTime (other, { 100, 0 });
+    ASSERT_TRUE (folder.writeSlotFile (5, saved, bytes ("saved")));
+    EXPECT_LT (saved.getLastModificationTime().toMilliseconds() / 1000, now + 86400);
+    EXPECT_EQ (home.temporaryLeftovers(), 0);
+}
+
 TEST_F (FolderFixture, WritesExactlyTheBytesAndReadsThemBack)
 {
     const auto target = file ("TL3presetUser 3.bin");
@@ -189,18 +231,20 @@ TEST_F (FolderFixture, ReadsOnlyWholeRegularFilesOfAPresetsSize)
 
     EXPECT_FALSE (folder.read (file ("TL2presetMissing.bin"), data));
 
-    // A sparse file just over the limit is refused without being read.
+    // A sparse file just over the largest state the plug-in loads is refused without being
+    // read; one of exactly that size is read whole.
+    constexpr auto largestState = (off_t) tavro::StateBlobValidator::maxBytes;
     const auto huge = file ("TL3presetHuge.bin");
     ASSERT_TRUE (huge.create());
-    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) UserPresetFolder::maxPresetBytes + 1), 0);
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), largestState + 1), 0);
     EXPECT_FALSE (folder.read (huge, data));
 
     const auto atLimit = file ("TL4presetLimit.bin");
     ASSERT_TRUE (atLimit.create());
-    ASSERT_EQ (::truncate (atLimit.getFullPathName().toRawUTF8(), (off_t) UserPresetFolder::maxPresetBytes), 0);
+    ASSERT_EQ (::truncate (atLimit.getFullPathName().toRawUTF8(), largestState), 0);
     juce::MemoryBlock limitData;
     EXPECT_TRUE (folder.read (atLimit, limitData));
-    EXPECT_EQ ((juce::int64) limitData.getSize(), UserPresetFolder::maxPresetBytes);
+    EXPECT_EQ ((off_t) limitData.getSize(), largestState);
 
     // A pipe would block a plain read for ever.
     const auto pipe = file ("TL5presetPipe.bin");
