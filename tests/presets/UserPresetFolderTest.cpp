@@ -91,22 +91,24 @@ TEST_F (FolderFixture, ASlotWithSeveralFilesTakesTheNewestThenTheFirstByNameAndD
 {
     // Modification times in seconds (and nanoseconds) for TL5presetA.bin, TL5presetB.bin and
     // TL5presetC.bin; each row is tried with the times swapped round, so the choice cannot
-    // come from the order the folder happens to list them in.
+    // come from the order the folder happens to list them in. `newest` is the position of
+    // the newest time in the row; where all are equal the first name wins.
     const struct
     {
-        timespec a, b, c;
-        const char* chosen;
+        timespec times[3];
+        int newest;
     } cases[] {
-        { { 100, 0 }, { 200, 0 }, { 150, 0 }, "TL5presetB.bin" },
-        { { 200, 0 }, { 100, 0 }, { 150, 0 }, "TL5presetA.bin" },
-        { { 100, 0 }, { 100, 0 }, { 300, 0 }, "TL5presetC.bin" },
-        { { 100, 1 }, { 100, 0 }, { 100, 0 }, "TL5presetA.bin" },
-        { { 100, 0 }, { 100, 1 }, { 100, 0 }, "TL5presetB.bin" },
-        { { 100, 0 }, { 100, 0 }, { 100, 0 }, "TL5presetA.bin" }, // equally new: the first name
-        { { 300, 0 }, { 300, 0 }, { 300, 0 }, "TL5presetA.bin" },
+        { { { 100, 0 }, { 200, 0 }, { 150, 0 } }, 1 },
+        { { { 200, 0 }, { 100, 0 }, { 150, 0 } }, 0 },
+        { { { 100, 0 }, { 100, 0 }, { 300, 0 } }, 2 },
+        { { { 100, 1 }, { 100, 0 }, { 100, 0 } }, 0 },
+        { { { 100, 0 }, { 100, 1 }, { 100, 0 } }, 1 },
+        { { { 100, 0 }, { 100, 0 }, { 100, 0 } }, -1 },
+        { { { 300, 0 }, { 300, 0 }, { 300, 0 } }, -1 },
     };
+    const char* const names[] { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" };
 
-    for (const char* name : { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" })
+    for (const char* name : names)
         ASSERT_TRUE (file (name).replaceWithText (name));
 
     // Newer files of other slots, and a newer folder of this one, are not slot 5's.
@@ -117,18 +119,22 @@ TEST_F (FolderFixture, ASlotWithSeveralFilesTakesTheNewestThenTheFirstByNameAndD
 
     for (const auto& c : cases)
     {
-        setTime (file ("TL5presetA.bin"), c.a);
-        setTime (file ("TL5presetB.bin"), c.b);
-        setTime (file ("TL5presetC.bin"), c.c);
+        // Rotation r gives file i the time at position (i + r) % 3.
+        for (int r = 0; r < 3; ++r)
+        {
+            for (int i = 0; i < 3; ++i)
+                setTime (file (names[i]), c.times[(i + r) % 3]);
 
-        EXPECT_EQ (folder.findSlotFile (5), file (c.chosen)) << c.a.tv_sec << " " << c.b.tv_sec << " " << c.c.tv_sec;
-        EXPECT_EQ (folder.slotFile (5), file (c.chosen));
+            const auto chosen = file (names[c.newest < 0 ? 0 : (c.newest - r + 3) % 3]);
+            EXPECT_EQ (folder.findSlotFile (5), chosen) << "row with newest " << c.newest << ", rotated by " << r;
+            EXPECT_EQ (folder.slotFile (5), chosen);
+        }
     }
 
     EXPECT_EQ (home.presetFileNames().joinIntoString (", "),
                "TL5presetA.bin, TL5presetB.bin, TL5presetC.bin, TL5presetDir, TL51presetX.bin");
 
-    for (const char* name : { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" })
+    for (const char* name : names)
         EXPECT_EQ (file (name).loadFileAsString(), name);
 }
 

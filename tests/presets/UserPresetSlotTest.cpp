@@ -203,7 +203,7 @@ TEST_F (SlotFixture, RenamingOntoAnExistingFileIsRefused)
     const auto other = mine == file ("TL5presetKick.bin") ? file ("TL5presetSnare.bin") : file ("TL5presetKick.bin");
     const auto shown = labelOf (4);
 
-    typeName (row (4), tavro::PresetFileName::displayName (5, other.getFileName()));
+    typeName (row (4), other == file ("TL5presetKick.bin") ? "Kick" : "Snare");
 
     EXPECT_EQ (labelOf (4), shown);
     EXPECT_EQ (row (4).getPresetFile(), mine);
@@ -446,16 +446,19 @@ TEST_F (SlotFixture, ASlotWithSeveralFilesShowsAndUsesTheNewestAndDeletesNone)
 {
     // Each of the two files is the newer one in turn, so the choice cannot come from the
     // order the folder lists them in.
-    for (const char* newest : { "TL5presetA.bin", "TL5presetB.bin" })
+    const struct
     {
-        const juce::String older = juce::String (newest) == "TL5presetA.bin" ? "TL5presetB.bin" : "TL5presetA.bin";
+        const char *newest, *older, *shown;
+    } cases[] { { "TL5presetA.bin", "TL5presetB.bin", "A" }, { "TL5presetB.bin", "TL5presetA.bin", "B" } };
+
+    for (const auto& [newest, older, shown] : cases)
+    {
         plant ("TL5presetA.bin", juce::MemoryBlock ("a", 1));
         plant ("TL5presetB.bin", juce::MemoryBlock ("b", 1));
         makeOlder (file (older));
         const auto olderBytes = contentOf (file (older));
         show();
 
-        const auto shown = tavro::PresetFileName::displayName (5, newest);
         EXPECT_EQ (labelOf (4), shown) << newest;
 
         changeState();
@@ -469,7 +472,7 @@ TEST_F (SlotFixture, ASlotWithSeveralFilesShowsAndUsesTheNewestAndDeletesNone)
 
         typeName (row (4), "Renamed");
         EXPECT_EQ (labelOf (4), "Renamed");
-        EXPECT_EQ (slotFiles (5), older + ", TL5presetRenamed.bin") << newest;
+        EXPECT_EQ (slotFiles (5), juce::String (older) + ", TL5presetRenamed.bin") << newest;
         EXPECT_EQ (contentOf (file (older)), olderBytes) << newest;
 
         // The renamed file keeps its time, so it stays the slot's.
