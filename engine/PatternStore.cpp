@@ -172,6 +172,21 @@ namespace tavro
             readPattern (p, childIfPresent (miscData, StoreTreeNames::get().pattern[p]));
     }
 
+    void PatternStore::visitWrittenValues (juce::ValueTree& miscData,
+                                           const std::function<void (juce::ValueTree&, const juce::Identifier&)>& visit)
+    {
+        const auto& names = StoreTreeNames::get();
+
+        for (int p = 0; p < numPatterns; ++p)
+        {
+            auto patternNode = childMadeIfMissing (miscData, names.pattern[p]);
+
+            for (int t = 0; t < numTracks; ++t)
+                walkTrack (childMadeIfMissing (patternNode, names.track[t]), names.trackMask[t], childMadeIfMissing,
+                           [&] (juce::ValueTree& owner, const juce::Identifier& name, Field, int, int) { visit (owner, name); });
+        }
+    }
+
     juce::ValueTree PatternStore::createTree()
     {
         const auto& names = StoreTreeNames::get();

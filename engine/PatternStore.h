@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,12 @@ namespace tavro
 
         /** Sets the whole store from a "miscData" tree. */
         void readTree (const juce::ValueTree& miscData);
+
+        /** Calls `visit (node, name)` for every property writeTree writes, on the node it
+            writes it to, after making the nodes that `miscData` lacks as writeTree makes them:
+            where a save puts each value, without the values. */
+        static void visitWrittenValues (juce::ValueTree& miscData,
+                                        const std::function<void (juce::ValueTree& node, const juce::Identifier& name)>& visit);
 
         /** A "miscData" tree as a new instance builds it: the integer 0 in every mask and in
             each pattern node's "trackspeed" and "tracklength", 1.0 in every step property,

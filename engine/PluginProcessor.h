@@ -64,8 +64,15 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
+    /** Writes the state blob, bytes that acceptsState accepts: should the whole state not
+        be, the parameters and the pattern store alone, without the content nothing reads. */
     void getStateInformation (juce::MemoryBlock& destData) override;
+    /** Loads a state blob; bytes that acceptsState refuses change nothing. */
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** True when setStateInformation would load these bytes: a well-formed blob whose state,
+        saved right after the load, would be well formed too. Not the audio thread. */
+    bool acceptsState (const void* data, size_t sizeInBytes);
 
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
@@ -171,6 +178,14 @@ private:
     void loadDefaultProgram();
     void wireParameterValues();
     void keepParametersMissingFrom (juce::ValueTree& loaded);
+    /** The tree of a blob that passes the structure check; an invalid tree otherwise. */
+    static juce::ValueTree readWellFormedState (const void* data, int sizeInBytes);
+    /** Whether the save after loading `state` (missing parameters already appended) stays
+        within the structure check's bounds. Changes `state`: pass a copy. Caller holds
+        stateGuard. */
+    bool savesWithinBounds (juce::ValueTree state);
+    /** The parameters and the pattern store alone, under `rootType` if that loads. */
+    void writeOwnStateOnly (const juce::Identifier& rootType, juce::MemoryBlock& destData);
     void pointTrackManagersAt (int pattern) noexcept;
     void switchPattern (int newPattern);
     /** Marks `pattern` active and loads its masks, speeds and lengths into the live track

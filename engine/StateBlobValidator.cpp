@@ -183,6 +183,11 @@ namespace tavro
 
             bool readTree (int depth, bool insidePatternStore);
 
+            StateBlobValidator::Contents contents() const
+            {
+                return { 0, numNodes, numValues, (int) names.size() };
+            }
+
         private:
             bool readVar (int depth, bool readAsNumber);
             bool readVarBody (int numBytes, int depth, bool readAsNumber);
@@ -323,10 +328,20 @@ namespace tavro
 
     bool StateBlobValidator::isWellFormed (const void* data, size_t size)
     {
+        return measure (data, size).has_value();
+    }
+
+    std::optional<StateBlobValidator::Contents> StateBlobValidator::measure (const void* data, size_t size)
+    {
         if (data == nullptr || size == 0 || size > maxBytes)
-            return false;
+            return std::nullopt;
 
         TreeWalk walk (static_cast<const uint8_t*> (data), size);
-        return walk.readTree (0, false);
+        if (! walk.readTree (0, false))
+            return std::nullopt;
+
+        auto contents = walk.contents();
+        contents.bytes = size;
+        return contents;
     }
 } // namespace tavro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 namespace tavro
 {
@@ -19,10 +20,23 @@ namespace tavro
         node's properties, each new name into JUCE's sorted pool of names, and copies every
         byte. The bounds leave ample room over what a save writes: 410 KB, 1,747 nodes,
         20,483 properties, at most 13 properties and 98 children in one node, no arrays and
-        65 distinct names. */
+        65 distinct names.
+
+        The loader also refuses a blob whose own save would cross these bounds (a save adds
+        back the pattern store, parameters and "version" that a blob may lack), so that the
+        state of every blob it accepts can be saved and loaded again. */
     class StateBlobValidator
     {
     public:
+        /** What a well-formed blob holds, counted as the bounds count it. */
+        struct Contents
+        {
+            size_t bytes = 0;
+            int nodes = 0;
+            int values = 0;
+            int distinctNames = 0;
+        };
+
         static constexpr int maxDepth = 16;
         static constexpr size_t maxBytes = 4 * 1024 * 1024;
         static constexpr int maxNodes = 16384;
@@ -35,5 +49,8 @@ namespace tavro
 
         /** True when `data` holds one complete, well-formed tree with a non-empty root type. */
         static bool isWellFormed (const void* data, size_t size);
+
+        /** The contents of a blob that isWellFormed accepts; nothing for any other. */
+        static std::optional<Contents> measure (const void* data, size_t size);
     };
 } // namespace tavro

@@ -53,7 +53,7 @@ namespace tavro
 
     juce::String PresetFileName::displayName (int slot, const juce::String& fileName)
     {
-        auto name = fileName.startsWithIgnoreCase (prefix (slot)) ? fileName.substring (prefix (slot).length()) : fileName;
+        auto name = fileName.startsWith (prefix (slot)) ? fileName.substring (prefix (slot).length()) : fileName;
         return name.endsWith (".bin") ? name.dropLastCharacters (4) : name;
     }
 

@@ -25,7 +25,8 @@ namespace tavro
 
         /** The name a row shows for a file of the slot: exactly the part of the file name
             between the slot's prefix and its final ".bin" (all after the prefix where the name
-            does not end in ".bin"). */
+            does not end in ".bin"). Both are matched case-sensitively: a name that starts
+            "tl5preset" shows whole. */
         static juce::String displayName (int slot, const juce::String& fileName);
 
         /** A typed name made fit for a file name: control characters dropped, folder separators

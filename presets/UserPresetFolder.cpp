@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +133,13 @@ namespace tavro
         {
             return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
         }
+
+        timespec now()
+        {
+            timespec time {};
+            ::clock_gettime (CLOCK_REALTIME, &time);
+            return time;
+        }
     } // namespace
 
     UserPresetFolder::UserPresetFolder() : UserPresetFolder (defaultLocation())
@@ -167,8 +175,9 @@ namespace tavro
     juce::File UserPresetFolder::findSlotFile (int slot) const
     {
         // A slot may hold several files (an older copy, a file copied in); none is ever
-        // deleted for it. The newest is the slot's: a save makes its file newer still and a
-        // rename keeps the time, so the slot goes on using the file it showed.
+        // deleted for it. The newest is the slot's: a save makes its file newer than all the
+        // others (writeSlotFile) and a rename keeps the time, so the slot goes on using the
+        // file it showed.
         juce::File chosen;
         timespec chosenTime {};
 
@@ -249,6 +258,10 @@ namespace tavro
             juce::MemoryBlock block ((size_t) info.st_size);
             ok = transferAll (fd, static_cast<char*> (block.getData()), block.getSize(), ::read);
 
+            // A file that grew while it was read is not read on past the bound either.
+            char more = 0;
+            ok = ok && ::read (fd, &more, 1) == 0;
+
             if (ok)
                 data.swapWith (block);
         }
@@ -258,6 +271,35 @@ namespace tavro
     }
 
     bool UserPresetFolder::write (const juce::File& file, const juce::MemoryBlock& data) const
+    {
+        return writeWithTime (file, data, nullptr);
+    }
+
+    bool UserPresetFolder::writeSlotFile (int slot, const juce::File& file, const juce::MemoryBlock& data) const
+    {
+        // The slot's file is its newest (findSlotFile): the save's time must beat every other
+        // file of the slot, also one whose time lies ahead of this machine's clock. A whole
+        // second ahead, since some file systems keep whole seconds only.
+        auto time = now();
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, PresetFileName::prefix (slot) + "*",
+                                                                 juce::File::findFiles))
+        {
+            struct stat info;
+
+            if (entry.getFile().getFileName() == file.getFileName() || ! lstatPath (entry.getFile(), info))
+                continue;
+
+            const auto& other = modificationTime (info);
+
+            if (! isNewer (time, other) && other.tv_sec < std::numeric_limits<decltype (other.tv_sec)>::max())
+                time = { other.tv_sec + 1, 0 };
+        }
+
+        return writeWithTime (file, data, &time);
+    }
+
+    bool UserPresetFolder::writeWithTime (const juce::File& file, const juce::MemoryBlock& data, const timespec* modified) const
     {
         if (! contains (file))
             return false;
@@ -278,8 +320,12 @@ namespace tavro
         if (fd < 0)
             return false;
 
+        // The time is set on the complete file before it takes the preset's name; the move
+        // keeps it.
+        const timespec times[2] { { 0, UTIME_OMIT }, modified != nullptr ? *modified : timespec { 0, UTIME_OMIT } };
         bool ok = (! existed || ::fchmod (fd, info.st_mode & 07777) == 0)
                   && transferAll (fd, static_cast<const char*> (data.getData()), data.getSize(), ::write)
+                  && (modified == nullptr || ::futimens (fd, times) == 0)
                   && ::fsync (fd) == 0;
         ok = (::close (fd) == 0) && ok;
         ok = ok && ::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) == 0;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/StateBlobValidator.h"
+
 #include <juce_core/juce_core.h>
+
+#include <ctime>
 
 namespace tavro
 {
@@ -10,8 +14,9 @@ namespace tavro
     class UserPresetFolder
     {
     public:
-        /** Files above this size are not presets and are never read. */
-        static constexpr juce::int64 maxPresetBytes = 64 * 1024 * 1024;
+        /** Files above this size are not presets and are never read: the plug-in refuses a
+            state of more bytes anyway. */
+        static constexpr juce::int64 maxPresetBytes = (juce::int64) StateBlobValidator::maxBytes;
 
         /** The "Tavro Lumeta Presets" folder under the user's documents folder. */
         UserPresetFolder();
@@ -45,7 +50,8 @@ namespace tavro
         juce::File fileFor (int slot, const juce::String& safeName) const;
 
         /** Reads a whole preset: a regular file (not a link, device or pipe) inside the folder,
-            of 1 byte to maxPresetBytes. False, with `data` untouched, otherwise. */
+            of 1 byte to maxPresetBytes; a larger one is refused before any byte is read. False,
+            with `data` untouched, otherwise. */
         bool read (const juce::File& file, juce::MemoryBlock& data) const;
 
         /** Replaces the file's content by writing a temporary file beside it and moving it into
@@ -53,11 +59,18 @@ namespace tavro
             anything but a regular file inside the folder. False leaves the old file as it was. */
         bool write (const juce::File& file, const juce::MemoryBlock& data) const;
 
+        /** Writes the slot's file as write does, with a modification time later than that of
+            every other file of the slot, so that the file just saved stays the slot's file
+            whatever times the others carry (a file copied from a machine whose clock runs
+            ahead, say). */
+        bool writeSlotFile (int slot, const juce::File& file, const juce::MemoryBlock& data) const;
+
         /** Moves a file of the folder to another name in it, never over an existing file. */
         bool rename (const juce::File& from, const juce::File& to) const;
 
     private:
         juce::File createEmpty (const juce::File& file) const;
+        bool writeWithTime (const juce::File& file, const juce::MemoryBlock& data, const timespec* modified) const;
 
         juce::File folder;
     };

@@ -118,9 +118,10 @@ void UserPresetRow::save()
     if (file == juce::File())
         file = folder.fileFor (slot(), PresetFileName::defaultName (slot()));
 
+    // Bytes the plug-in would refuse to load are never written over the slot's preset.
     juce::MemoryBlock data;
     processor.getStateInformation (data);
-    const bool saved = folder.write (file, data);
+    const bool saved = processor.acceptsState (data.getData(), data.getSize()) && folder.writeSlotFile (slot(), file, data);
 
     showSlotOnDisk();
 

@@ -28,7 +28,8 @@ public:
     /** The text a row shows for a slot whose folder cannot be written. */
     static juce::String unavailableText() { return "unavailable"; }
 
-    /** The text a row shows, until its next action, after a save that did not reach the disk. */
+    /** The text a row shows, until its next action, after a save that wrote nothing: the
+        disk refused it, or the state's bytes would not load again. */
     static juce::String saveFailedText() { return "save failed"; }
 
 private:

@@ -32,6 +32,8 @@ TEST (PresetFileName, ShowsExactlyThePartBetweenThePrefixAndTheFinalBin)
         { 1, "TL1presetA TL1preset.bin", "A TL1preset" },
         { 5, "TL5preseta.bin.b.bin", "a.bin.b" },
         { 5, "TL5presetKick.BIN", "Kick.BIN" }, // ".bin" is matched case-sensitively
+        { 5, "tl5presetKick.bin", "tl5presetKick" }, // and so is the prefix
+        { 5, "TL5PresetKick.bin", "TL5PresetKick" },
         { 5, "TL5presetKick", "Kick" },         // a file copied in without the extension
         { 5, "TL5preset.bin", "" },
         { 12, "TL12presetX.bin", "X" },

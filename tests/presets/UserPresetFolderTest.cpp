@@ -91,22 +91,24 @@ TEST_F (FolderFixture, ASlotWithSeveralFilesTakesTheNewestThenTheFirstByNameAndD
 {
     // Modification times in seconds (and nanoseconds) for TL5presetA.bin, TL5presetB.bin and
     // TL5presetC.bin; each row is tried with the times swapped round, so the choice cannot
-    // come from the order the folder happens to list them in.
+    // come from the order the folder happens to list them in. `newest` is the position of
+    // the newest time in the row; where all are equal the first name wins.
     const struct
     {
-        timespec a, b, c;
-        const char* chosen;
+        timespec times[3];
+        int newest;
     } cases[] {
-        { { 100, 0 }, { 200, 0 }, { 150, 0 }, "TL5presetB.bin" },
-        { { 200, 0 }, { 100, 0 }, { 150, 0 }, "TL5presetA.bin" },
-        { { 100, 0 }, { 100, 0 }, { 300, 0 }, "TL5presetC.bin" },
-        { { 100, 1 }, { 100, 0 }, { 100, 0 }, "TL5presetA.bin" },
-        { { 100, 0 }, { 100, 1 }, { 100, 0 }, "TL5presetB.bin" },
-        { { 100, 0 }, { 100, 0 }, { 100, 0 }, "TL5presetA.bin" }, // equally new: the first name
-        { { 300, 0 }, { 300, 0 }, { 300, 0 }, "TL5presetA.bin" },
+        { { { 100, 0 }, { 200, 0 }, { 150, 0 } }, 1 },
+        { { { 200, 0 }, { 100, 0 }, { 150, 0 } }, 0 },
+        { { { 100, 0 }, { 100, 0 }, { 300, 0 } }, 2 },
+        { { { 100, 1 }, { 100, 0 }, { 100, 0 } }, 0 },
+        { { { 100, 0 }, { 100, 1 }, { 100, 0 } }, 1 },
+        { { { 100, 0 }, { 100, 0 }, { 100, 0 } }, -1 },
+        { { { 300, 0 }, { 300, 0 }, { 300, 0 } }, -1 },
     };
+    const char* const names[] { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" };
 
-    for (const char* name : { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" })
+    for (const char* name : names)
         ASSERT_TRUE (file (name).replaceWithText (name));
 
     // Newer files of other slots, and a newer folder of this one, are not slot 5's.
@@ -117,19 +119,65 @@ TEST_F (FolderFixture, ASlotWithSeveralFilesTakesTheNewestThenTheFirstByNameAndD
 
     for (const auto& c : cases)
     {
-        setTime (file ("TL5presetA.bin"), c.a);
-        setTime (file ("TL5presetB.bin"), c.b);
-        setTime (file ("TL5presetC.bin"), c.c);
+        // Rotation r gives file i the time at position (i + r) % 3.
+        for (int r = 0; r < 3; ++r)
+        {
+            for (int i = 0; i < 3; ++i)
+                setTime (file (names[i]), c.times[(i + r) % 3]);
 
-        EXPECT_EQ (folder.findSlotFile (5), file (c.chosen)) << c.a.tv_sec << " " << c.b.tv_sec << " " << c.c.tv_sec;
-        EXPECT_EQ (folder.slotFile (5), file (c.chosen));
+            const auto chosen = file (names[c.newest < 0 ? 0 : (c.newest - r + 3) % 3]);
+            EXPECT_EQ (folder.findSlotFile (5), chosen) << "row with newest " << c.newest << ", rotated by " << r;
+            EXPECT_EQ (folder.slotFile (5), chosen);
+        }
     }
 
     EXPECT_EQ (home.presetFileNames().joinIntoString (", "),
                "TL5presetA.bin, TL5presetB.bin, TL5presetC.bin, TL5presetDir, TL51presetX.bin");
 
-    for (const char* name : { "TL5presetA.bin", "TL5presetB.bin", "TL5presetC.bin" })
+    for (const char* name : names)
         EXPECT_EQ (file (name).loadFileAsString(), name);
+}
+
+TEST_F (FolderFixture, AFileSavedForASlotIsNewerThanEveryOtherFileOfTheSlot)
+{
+    const auto now = ::time (nullptr);
+    const struct
+    {
+        const char* name;
+        timespec other;
+    } cases[] {
+        { "an older file", { 100, 0 } },
+        { "a file of this very second", { now, 999999999 } },
+        { "a file a day ahead", { now + 86400, 0 } },
+        { "a file two centuries ahead", { now + 200LL * 365 * 86400, 500000000 } },
+    };
+
+    const auto saved = file ("TL5presetSaved.bin");
+    const auto other = file ("TL5presetOther.bin");
+    ASSERT_TRUE (other.replaceWithText ("other"));
+
+    for (const auto& c : cases)
+    {
+        setTime (other, c.other);
+        ASSERT_TRUE (folder.writeSlotFile (5, saved, bytes ("saved"))) << c.name;
+
+        EXPECT_EQ (folder.findSlotFile (5), saved) << c.name;
+        EXPECT_EQ (contentOf (saved), bytes ("saved")) << c.name;
+        EXPECT_EQ (other.loadFileAsString(), "other") << c.name;
+
+        // Written again while it is already the newest, it stays so.
+        ASSERT_TRUE (folder.writeSlotFile (5, saved, bytes ("again"))) << c.name;
+        EXPECT_EQ (folder.findSlotFile (5), saved) << c.name;
+    }
+
+    // Files of other slots do not move the time.
+    const auto otherSlot = file ("TL6presetAhead.bin");
+    ASSERT_TRUE (otherSlot.replaceWithText ("ahead"));
+    setTime (otherSlot, { now + 86400 * 1000LL, 0 });
+    setTime (other, { 100, 0 });
+    ASSERT_TRUE (folder.writeSlotFile (5, saved, bytes ("saved")));
+    EXPECT_LT (saved.getLastModificationTime().toMilliseconds() / 1000, now + 86400);
+    EXPECT_EQ (home.temporaryLeftovers(), 0);
 }
 
 TEST_F (FolderFixture, WritesExactlyTheBytesAndReadsThemBack)
@@ -189,18 +237,20 @@ TEST_F (FolderFixture, ReadsOnlyWholeRegularFilesOfAPresetsSize)
 
     EXPECT_FALSE (folder.read (file ("TL2presetMissing.bin"), data));
 
-    // A sparse file just over the limit is refused without being read.
+    // A sparse file just over the largest state the plug-in loads is refused without being
+    // read; one of exactly that size is read whole.
+    constexpr auto largestState = (off_t) tavro::StateBlobValidator::maxBytes;
     const auto huge = file ("TL3presetHuge.bin");
     ASSERT_TRUE (huge.create());
-    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) UserPresetFolder::maxPresetBytes + 1), 0);
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), largestState + 1), 0);
     EXPECT_FALSE (folder.read (huge, data));
 
     const auto atLimit = file ("TL4presetLimit.bin");
     ASSERT_TRUE (atLimit.create());
-    ASSERT_EQ (::truncate (atLimit.getFullPathName().toRawUTF8(), (off_t) UserPresetFolder::maxPresetBytes), 0);
+    ASSERT_EQ (::truncate (atLimit.getFullPathName().toRawUTF8(), largestState), 0);
     juce::MemoryBlock limitData;
     EXPECT_TRUE (folder.read (atLimit, limitData));
-    EXPECT_EQ ((juce::int64) limitData.getSize(), UserPresetFolder::maxPresetBytes);
+    EXPECT_EQ ((off_t) limitData.getSize(), largestState);
 
     // A pipe would block a plain read for ever.
     const auto pipe = file ("TL5presetPipe.bin");

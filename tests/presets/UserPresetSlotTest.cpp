@@ -2,78 +2,11 @@
 // save of exactly the state bytes, rename and clearing a name, and the rules that keep a
 // user's presets from being lost.
 
-#include "PresetTestSupport.h"
-#include "presets/PresetFileName.h"
-#include "presets/UserPresetListModel.h"
-#include "presets/UserPresetRow.h"
+#include "SlotFixture.h"
 
 #include <unistd.h>
 
 using namespace tavro::PresetTesting;
-
-namespace
-{
-    constexpr int rowHeight = 34;
-
-    /** A processor, the user model and a list showing `visibleRows` rows of it. */
-    struct SlotFixture : public ::testing::Test
-    {
-        void show (int visibleRows = 16)
-        {
-            list = std::make_unique<ListOf> (model, visibleRows * rowHeight);
-        }
-
-        UserPresetRow& row (int index)
-        {
-            auto* r = dynamic_cast<UserPresetRow*> (list->row (index));
-            EXPECT_NE (r, nullptr) << "no row for slot index " << index;
-            return *r;
-        }
-
-        juce::String labelOf (int index) { return findLabel (row (index))->getText(); }
-
-        void clickOn (int index, const char* text) { click (*findButton (row (index), text)); }
-
-        juce::File file (const juce::String& name) const { return home.presetFolder().getChildFile (name); }
-
-        /** Puts a preset file into the folder before the list looks. */
-        void plant (const juce::String& name, const juce::MemoryBlock& data)
-        {
-            home.presetFolder().createDirectory();
-
-            // (replaceWithData deletes the file when there is nothing to write)
-            const bool written = data.isEmpty() ? file (name).create().wasOk()
-                                                : file (name).replaceWithData (data.getData(), data.getSize());
-            ASSERT_TRUE (written) << name;
-        }
-
-        /** Sets a file's modification time an hour back, so another file of its slot is newer. */
-        static void makeOlder (const juce::File& f)
-        {
-            ASSERT_TRUE (f.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
-        }
-
-        /** The names of the slot's files on disk, sorted and joined by ", ". */
-        juce::String slotFiles (int slot) const
-        {
-            juce::StringArray names;
-
-            for (const auto& name : home.presetFileNames())
-                if (name.startsWith (tavro::PresetFileName::prefix (slot)))
-                    names.add (name);
-
-            return names.joinIntoString (", ");
-        }
-
-        /** Moves the processor to another state, so a load has something to change. */
-        void changeState() { processor->setCurrentProgram (3); }
-
-        TemporaryHome home;
-        std::unique_ptr<VEXDrumAudioProcessor> processor = makeProcessor();
-        UserPresetListModel model { *processor };
-        std::unique_ptr<ListOf> list;
-    };
-} // namespace
 
 TEST_F (SlotFixture, ShowingTheSlotsCreatesTheFolderAndOneEmptyFilePerShownSlot)
 {
@@ -270,7 +203,7 @@ TEST_F (SlotFixture, RenamingOntoAnExistingFileIsRefused)
     const auto other = mine == file ("TL5presetKick.bin") ? file ("TL5presetSnare.bin") : file ("TL5presetKick.bin");
     const auto shown = labelOf (4);
 
-    typeName (row (4), tavro::PresetFileName::displayName (5, other.getFileName()));
+    typeName (row (4), other == file ("TL5presetKick.bin") ? "Kick" : "Snare");
 
     EXPECT_EQ (labelOf (4), shown);
     EXPECT_EQ (row (4).getPresetFile(), mine);
@@ -513,16 +446,19 @@ TEST_F (SlotFixture, ASlotWithSeveralFilesShowsAndUsesTheNewestAndDeletesNone)
 {
     // Each of the two files is the newer one in turn, so the choice cannot come from the
     // order the folder lists them in.
-    for (const char* newest : { "TL5presetA.bin", "TL5presetB.bin" })
+    const struct
     {
-        const juce::String older = juce::String (newest) == "TL5presetA.bin" ? "TL5presetB.bin" : "TL5presetA.bin";
+        const char *newest, *older, *shown;
+    } cases[] { { "TL5presetA.bin", "TL5presetB.bin", "A" }, { "TL5presetB.bin", "TL5presetA.bin", "B" } };
+
+    for (const auto& [newest, older, shown] : cases)
+    {
         plant ("TL5presetA.bin", juce::MemoryBlock ("a", 1));
         plant ("TL5presetB.bin", juce::MemoryBlock ("b", 1));
         makeOlder (file (older));
         const auto olderBytes = contentOf (file (older));
         show();
 
-        const auto shown = tavro::PresetFileName::displayName (5, newest);
         EXPECT_EQ (labelOf (4), shown) << newest;
 
         changeState();
@@ -536,7 +472,7 @@ TEST_F (SlotFixture, ASlotWithSeveralFilesShowsAndUsesTheNewestAndDeletesNone)
 
         typeName (row (4), "Renamed");
         EXPECT_EQ (labelOf (4), "Renamed");
-        EXPECT_EQ (slotFiles (5), older + ", TL5presetRenamed.bin") << newest;
+        EXPECT_EQ (slotFiles (5), juce::String (older) + ", TL5presetRenamed.bin") << newest;
         EXPECT_EQ (contentOf (file (older)), olderBytes) << newest;
 
         // The renamed file keeps its time, so it stays the slot's.

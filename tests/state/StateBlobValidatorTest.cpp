@@ -273,6 +273,27 @@ TEST (StateBlobValidator, BoundsWhatABlobMayHold)
     }
 }
 
+TEST (StateBlobValidator, MeasuresWhatItsBoundsCount)
+{
+    // 600 properties over three children named from 300 names; the two node types are names.
+    const auto spreadOut = spread (600, 300);
+    const auto contents = Validator::measure (spreadOut.getData(), spreadOut.getSize());
+    ASSERT_TRUE (contents.has_value());
+    EXPECT_EQ (contents->bytes, spreadOut.getSize());
+    EXPECT_EQ (contents->nodes, 4);
+    EXPECT_EQ (contents->values, 600);
+    EXPECT_EQ (contents->distinctNames, 302);
+
+    // A list is one value, and so is each of its elements.
+    const auto listed = list (10);
+    ASSERT_TRUE (Validator::measure (listed.getData(), listed.getSize()).has_value());
+    EXPECT_EQ (Validator::measure (listed.getData(), listed.getSize())->values, 11);
+    EXPECT_EQ (Validator::measure (listed.getData(), listed.getSize())->distinctNames, 2);
+
+    const auto broken = juce::MemoryBlock (spreadOut.getData(), spreadOut.getSize() - 1);
+    EXPECT_FALSE (Validator::measure (broken.getData(), broken.getSize()).has_value());
+}
+
 TEST (StateBlobValidator, RefusesStatesThatWouldLoadSlowly)
 {
     // Shapes that are well formed but cost the reader seconds: many distinct properties in

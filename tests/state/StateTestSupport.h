@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/StateBlobValidator.h"
 #include "tests/support/TestProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -52,6 +53,37 @@ namespace tavro::StateTest
         out.flush();
         block.setSize (out.getDataSize());
         return block;
+    }
+
+    /** Appends `count` properties to `tree` in new children of type `type`, at most 256 to a
+        child, named `prefix` + n; n counts from 0 and starts again after `numNames` (0: every
+        name distinct). */
+    inline void addPropertiesInChildren (juce::ValueTree tree, const juce::String& type, const juce::String& prefix, int count,
+                                         int numNames = 0)
+    {
+        for (int written = 0; written < count;)
+        {
+            juce::ValueTree child (type);
+
+            for (int i = 0; i < 256 && written < count; ++i, ++written)
+                child.setProperty (prefix + juce::String (numNames > 0 ? written % numNames : written), written, nullptr);
+
+            tree.appendChild (child, nullptr);
+        }
+    }
+
+    /** A fresh instance's saved state without its pattern store, and with as many more
+        distinct names as the structure check allows: accepted by the check as it stands, but
+        a save adds the store's names back. */
+    inline juce::MemoryBlock stateWithNamesUpToTheBoundAndNoStore()
+    {
+        auto tree = parse (save (*makeProcessor()));
+        tree.removeChild (tree.getChildWithName ("miscData"), nullptr);
+
+        const auto blob = toBlob (tree);
+        const auto names = tavro::StateBlobValidator::measure (blob.getData(), blob.getSize())->distinctNames;
+        addPropertiesInChildren (tree, "Extra", "n", tavro::StateBlobValidator::maxDistinctNames - names - 1);
+        return toBlob (tree);
     }
 
     /** The normalised value an object of the same kind holds after setValue (v): the
