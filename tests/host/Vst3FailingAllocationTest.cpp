@@ -3,7 +3,8 @@
 // the built bundle loading and saving a state, changing the program, getting ready to play and
 // making the window; the controller's and the component's calls for texts, names and the
 // host's track, made straight on the plug-in's objects; and, with the window open (a private
-// X server: the CTest test host.state.window), setting a parameter and scaling the window. A
+// X server: the CTest test host.state.window), setting a parameter, scaling the window and
+// opening it after an attempt that failed. A
 // C++ exception must never reach the host, which calls through the C ABI and cannot catch it,
 // and a call that fails must leave the plug-in as it was. Each case counts the plug-in's
 // allocations in a call that succeeds, then makes the call again for each of a spread of
@@ -75,6 +76,18 @@ namespace
             indices.insert (count * s / spread - 1);
         indices.erase (-1);
         return { indices.begin(), indices.end() };
+    }
+
+    /** The first four allocations: those of the view and the window objects themselves, when
+        making the window. Later ones land in JUCE's own noexcept code (the window's splash
+        screen, list rows, look-and-feel changes), which ends the process before the wrapper
+        could answer. */
+    std::vector<long> theFirstFour (long count)
+    {
+        std::vector<long> first;
+        for (long i = 0; i < std::min (count, 4L); ++i)
+            first.push_back (i);
+        return first;
     }
 
     struct Sweep
@@ -251,18 +264,7 @@ TEST_F (Vst3FailingAllocation, GettingReadyToPlay)
 TEST_F (Vst3FailingAllocation, MakingTheWindow)
 {
     // JUCE's VST3 host asks the plug-in for its view without showing it: no display needed.
-    // Only the first allocations fail, those of the view and the window objects themselves:
-    // later ones land in JUCE's own noexcept code (the window's splash screen, list rows,
-    // look-and-feel changes), which ends the process before the wrapper could answer.
     auto& instance = *warmUp;
-    const auto theFirstFour = [] (long count)
-    {
-        std::vector<long> first;
-        for (long i = 0; i < std::min (count, 4L); ++i)
-            first.push_back (i);
-        return first;
-    };
-
     const auto sweep = failOneAtATime ([&] { std::unique_ptr<juce::AudioProcessorEditor> (instance.createEditorIfNeeded()).reset(); }, {},
                                        theFirstFour);
     EXPECT_TRUE (noneEscaped (sweep));
@@ -550,8 +552,10 @@ protected:
             GTEST_SKIP() << "the plug-in's window needs an X display (the CTest test host.state.window gives it one)";
 
         Vst3FailingAllocation::SetUp();
-        ASSERT_NE (warmUp, nullptr);
+    }
 
+    void openWindow()
+    {
         editor.reset (warmUp->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
 
@@ -576,6 +580,8 @@ protected:
 
 TEST_F (Vst3FailingAllocationWindow, AParameterTheWindowFailsOnTakesWhenTheHostGivesItAgain)
 {
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+
     // The window's label under lane 1's knob shows the new frequency as text.
     auto* frequency = parameterNamed ("Voice 1 Start Frequency");
     ASSERT_NE (frequency, nullptr);
@@ -611,6 +617,8 @@ TEST_F (Vst3FailingAllocationWindow, AScaleTheWindowFailsOnTakesWhenTheHostGives
     // the view gives: the window's size tells the scale the plug-in's window took. The first
     // scale other than 1 gives the window its transform. The host and the plug-in round the
     // scaled size each their own way, by a pixel at most.
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+
     constexpr float from = 1.0f, to = 1.5f;
     constexpr int rounding = 1;
     const auto unscaled = editor->getBounds();
@@ -636,4 +644,23 @@ TEST_F (Vst3FailingAllocationWindow, AScaleTheWindowFailsOnTakesWhenTheHostGives
                                        });
     EXPECT_TRUE (noneEscaped (sweep));
     EXPECT_GT (scaled.getWidth(), unscaled.getWidth() + 100) << "the window grew with the scale";
+}
+
+TEST_F (Vst3FailingAllocationWindow, AWindowThatFailedToOpenLeavesTheNextOneWhole)
+{
+    // With no window open, the view's first allocations include the event handler that the
+    // plug-in's windows share. The next window must embed and follow the host.
+    const auto sweep = failOneAtATime ([&] { std::unique_ptr<juce::AudioProcessorEditor> (warmUp->createEditorIfNeeded()).reset(); }, {},
+                                       theFirstFour);
+    EXPECT_TRUE (noneEscaped (sweep));
+
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+
+    auto* frequency = parameterNamed ("Voice 1 Start Frequency");
+    ASSERT_NE (frequency, nullptr);
+    frequency->setValue (0.2f);
+
+    PluginAllocationFaults::Scope watching (pluginModule, -1);
+    frequency->setValue (0.9f);
+    EXPECT_GT (watching.allocations(), 0) << "the window's label followed the host's parameter within the call";
 }
