@@ -4,11 +4,10 @@
 // making the window; the controller's and the component's calls for texts, names and the
 // host's track, made straight on the plug-in's objects; and, with the window open (a private
 // X server: the CTest test host.state.window), setting a parameter, scaling the window and
-// opening it after an attempt that failed. A
-// C++ exception must never reach the host, which calls through the C ABI and cannot catch it,
-// and a call that fails must leave the plug-in as it was. Each case counts the plug-in's
-// allocations in a call that succeeds, then makes the call again for each of a spread of
-// them, from the first to the last, that one failing.
+// opening it after an attempt that failed. A C++ exception must never reach the host, which
+// calls through the C ABI and cannot catch it, and a call that fails must leave the plug-in
+// as it was. Each case counts the plug-in's allocations in a call that succeeds, then makes
+// the call again for each of a spread of them, from the first to the last, that one failing.
 
 #include "PluginAllocationFaults.h"
 #include "Vst3HostedState.h"
