@@ -5,10 +5,12 @@
 #include <optional>
 
 // The plug-in's state as text: "<size>.<base64>", as juce::MemoryBlock::toBase64Encoding writes
-// it (the Standalone's settings file keeps it so). MemoryBlock::fromBase64Encoding allocates
-// whatever the size before the dot names: "-1.AAAA" asks for (size_t) -1 bytes and throws
-// std::bad_alloc. Text from a file is checked here first. Header only and without JUCE, so
-// that a small test checks it under UBSan.
+// it (the Standalone's settings file and the LV2 client's saved state keep it so).
+// MemoryBlock::fromBase64Encoding allocates whatever the size before the dot names: "-1.AAAA"
+// asks for (size_t) -1 bytes and throws std::bad_alloc. Text from a file or a host's session
+// is checked here first (the patched LV2 client includes this, cmake/juce-patches/
+// lv2-client-state.patch). Header only and without JUCE, so that a small test checks it
+// under UBSan.
 namespace tavro::StateString
 {
     /** The number of bytes `text` decodes to, when it is a state string as the writer writes

@@ -1,13 +1,20 @@
 // Allocations of the plug-in's own code that fail (std::bad_alloc) inside the VST3 entry points
 // a host calls: making an instance through the plug-in's factory, and through JUCE's hosting of
 // the built bundle loading and saving a state, changing the program, getting ready to play and
-// making the window. A C++ exception must never reach the host, which calls through the C ABI
-// and cannot catch it, and a state load or program change that fails must leave the plug-in as
-// it was. Each case counts the plug-in's allocations in a call that succeeds, then makes the
-// call again for each of a spread of them, from the first to the last, that one failing.
+// making the window; the controller's and the component's calls for texts, names and the
+// host's track, made straight on the plug-in's objects; and, with the window open (a private
+// X server: the CTest test host.state.window), setting a parameter, scaling the window and
+// opening it after an attempt that failed. A C++ exception must never reach the host, which
+// calls through the C ABI and cannot catch it, and a call that fails must leave the plug-in
+// as it was. Each case counts the plug-in's allocations in a call that succeeds, then makes
+// the call again for each of a spread of them, from the first to the last, that one failing.
 
 #include "PluginAllocationFaults.h"
 #include "Vst3HostedState.h"
+
+// The SDK's own host application and attribute list, compiled into JUCE's hosting; before
+// JUCE's header, which undefines the SDK's macros that this one needs.
+#include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
@@ -18,6 +25,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <set>
 
 using namespace Vst3HostedState;
@@ -69,6 +77,18 @@ namespace
         return { indices.begin(), indices.end() };
     }
 
+    /** The first four allocations: those of the view and the window objects themselves, when
+        making the window. Later ones land in JUCE's own noexcept code (the window's splash
+        screen, list rows, look-and-feel changes), which ends the process before the wrapper
+        could answer. */
+    std::vector<long> theFirstFour (long count)
+    {
+        std::vector<long> first;
+        for (long i = 0; i < std::min (count, 4L); ++i)
+            first.push_back (i);
+        return first;
+    }
+
     struct Sweep
     {
         long allocations = 0;
@@ -78,11 +98,14 @@ namespace
 
     using Choice = std::function<std::vector<long> (long count)>;
 
+    /** What follows a run: the allocation that was to fail (-1 after the counting run), and
+        whether the run reached it. */
+    using After = std::function<void (long failing, bool failed)>;
+
     /** Counts the plug-in's allocations in `call`, then runs it once for each of those that
         `choose` picks (a spread of them unless said otherwise), that one failing; `after`
-        follows every run (with -1 after the counting one). */
-    Sweep failOneAtATime (const std::function<void()>& call, const std::function<void (long failing)>& after = {},
-                             const Choice& choose = spreadOver)
+        follows every run. */
+    Sweep failOneAtATime (const std::function<void()>& call, const After& after = {}, const Choice& choose = spreadOver)
     {
         Sweep sweep;
         {
@@ -93,7 +116,7 @@ namespace
         }
 
         if (after)
-            after (-1);
+            after (-1, false);
 
         for (const auto failing : choose (sweep.allocations))
         {
@@ -116,7 +139,7 @@ namespace
             if (failed)
                 ++sweep.failedRuns;
             if (after)
-                after (failing);
+                after (failing, failed);
         }
 
         return sweep;
@@ -194,7 +217,7 @@ TEST_F (Vst3FailingAllocation, LoadingAStateLoadsItWholeOrLeavesThePluginAsItWas
 
     const auto sweep = failOneAtATime (
         [&] { target.setStateInformation (source.blob.getData(), (int) source.blob.getSize()); },
-        [&] (long failing)
+        [&] (long failing, bool)
         {
             const auto after = componentState (hostState (target));
             EXPECT_TRUE (after == before || after == source.component) << "allocation " << failing << " failed: the plug-in holds a state half loaded";
@@ -226,7 +249,7 @@ TEST_F (Vst3FailingAllocation, GettingReadyToPlay)
     ASSERT_NE (instance, nullptr);
 
     const auto sweep = failOneAtATime ([&] { instance->prepareToPlay (sampleRate, 8 * blockSize); },
-                                       [&] (long)
+                                       [&] (long, bool)
                                        {
                                            instance->releaseResources();
                                            instance = makeInstance();
@@ -240,18 +263,7 @@ TEST_F (Vst3FailingAllocation, GettingReadyToPlay)
 TEST_F (Vst3FailingAllocation, MakingTheWindow)
 {
     // JUCE's VST3 host asks the plug-in for its view without showing it: no display needed.
-    // Only the first allocations fail, those of the view and the window objects themselves:
-    // later ones land in JUCE's own noexcept code (the window's splash screen, list rows,
-    // look-and-feel changes), which ends the process before the wrapper could answer.
     auto& instance = *warmUp;
-    const auto theFirstFour = [] (long count)
-    {
-        std::vector<long> first;
-        for (long i = 0; i < std::min (count, 4L); ++i)
-            first.push_back (i);
-        return first;
-    };
-
     const auto sweep = failOneAtATime ([&] { std::unique_ptr<juce::AudioProcessorEditor> (instance.createEditorIfNeeded()).reset(); }, {},
                                        theFirstFour);
     EXPECT_TRUE (noneEscaped (sweep));
@@ -275,7 +287,7 @@ TEST_F (Vst3FailingAllocation, ChangingTheProgramLoadsItWholeOrLeavesThePluginAs
     ASSERT_EQ (componentState (hostState (instance)), before);
 
     const auto sweep = failOneAtATime ([&] { instance.setCurrentProgram (to); },
-                                       [&] (long failing)
+                                       [&] (long failing, bool)
                                        {
                                            const auto after = componentState (hostState (instance));
                                            EXPECT_TRUE (after == before || after == loaded)
@@ -287,4 +299,367 @@ TEST_F (Vst3FailingAllocation, ChangingTheProgramLoadsItWholeOrLeavesThePluginAs
     instance.setCurrentProgram (to);
     EXPECT_EQ (componentState (hostState (instance)), loaded);
     renderSomeBlocks (instance);
+}
+
+//==============================================================================
+namespace
+{
+    using namespace Steinberg;
+
+    /** The plug-in's component and controller made through its factory, initialised and
+        connected as a host does it, without JUCE's hosting in between: each call below
+        reaches the wrapper as a host makes it. The module must be loaded. */
+    class DirectInstance
+    {
+    public:
+        DirectInstance()
+        {
+            factory = pluginFactory();
+            if (factory == nullptr)
+                return;
+
+            const auto classId = componentClassId (*factory);
+            if (classId.empty() || factory->createInstance (classId.data(), Vst::IComponent::iid, (void**) &component) != kResultOk
+                || component->initialize (&host) != kResultOk)
+                return;
+
+            TUID controllerId;
+            if (component->getControllerClassId (controllerId) != kResultOk
+                || factory->createInstance (controllerId, Vst::IEditController::iid, (void**) &controller) != kResultOk
+                || controller->initialize (&host) != kResultOk)
+                return;
+
+            componentConnection = FUnknownPtr<Vst::IConnectionPoint> (component);
+            controllerConnection = FUnknownPtr<Vst::IConnectionPoint> (controller);
+            if (componentConnection == nullptr || controllerConnection == nullptr)
+                return;
+
+            componentConnection->connect (controllerConnection);
+            controllerConnection->connect (componentConnection);
+
+            controllerUnits = FUnknownPtr<Vst::IUnitInfo> (controller);
+            componentUnits = FUnknownPtr<Vst::IUnitInfo> (component);
+            trackInfo = FUnknownPtr<Vst::ChannelContext::IInfoListener> (controller);
+
+            for (int32 i = 0; i < controller->getParameterCount(); ++i)
+            {
+                Vst::ParameterInfo info {};
+                controller->getParameterInfo (i, info);
+
+                if (text (info.title) == "Voice 1 Level")
+                    level = info.id;
+                if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
+                    program = info.id;
+            }
+
+            Vst::ProgramListInfo programs {};
+            if (controllerUnits != nullptr && controllerUnits->getProgramListInfo (0, programs) == kResultOk)
+                programList = programs.id;
+
+            Vst::String128 name {};
+            if (controllerUnits != nullptr && controllerUnits->getProgramName (programList, 3, name) == kResultOk)
+                programName = text (name);
+        }
+
+        ~DirectInstance()
+        {
+            if (componentConnection != nullptr && controllerConnection != nullptr)
+            {
+                controllerConnection->disconnect (componentConnection);
+                componentConnection->disconnect (controllerConnection);
+            }
+
+            componentConnection = nullptr;
+            controllerConnection = nullptr;
+            controllerUnits = nullptr;
+            componentUnits = nullptr;
+            trackInfo = nullptr;
+
+            for (auto* part : { (FUnknown*) controller, (FUnknown*) component })
+            {
+                if (FUnknownPtr<IPluginBase> base (part); base != nullptr)
+                    base->terminate();
+                if (part != nullptr)
+                    part->release();
+            }
+
+            if (factory != nullptr)
+                factory->release();
+        }
+
+        bool ready() const
+        {
+            return controllerUnits != nullptr && componentUnits != nullptr && trackInfo != nullptr && level != Vst::kNoParamId
+                && program != Vst::kNoParamId && programName.isNotEmpty();
+        }
+
+        static juce::String text (const Vst::TChar* chars)
+        {
+            return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (chars)));
+        }
+
+        static void copy (const juce::String& source, Vst::String128 dest) { source.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (dest), sizeof (Vst::String128)); }
+
+        Vst::HostApplication host;  // outlives the plug-in's objects, which keep it
+        IPluginFactory* factory = nullptr;
+        Vst::IComponent* component = nullptr;
+        Vst::IEditController* controller = nullptr;
+        FUnknownPtr<Vst::IConnectionPoint> componentConnection, controllerConnection;
+        FUnknownPtr<Vst::IUnitInfo> controllerUnits, componentUnits;
+        FUnknownPtr<Vst::ChannelContext::IInfoListener> trackInfo;
+        Vst::ParamID level = Vst::kNoParamId, program = Vst::kNoParamId;
+        Vst::ProgramListID programList = Vst::kNoProgramListId;
+        juce::String programName;
+    };
+
+    struct DirectCall
+    {
+        const char* name;
+        std::function<tresult (DirectInstance&)> call;
+    };
+
+    std::ostream& operator<< (std::ostream& os, const DirectCall& c) { return os << c.name; }
+}
+
+class Vst3FailingAllocationCalls : public Vst3FailingAllocation, public ::testing::WithParamInterface<DirectCall>
+{
+};
+
+TEST_P (Vst3FailingAllocationCalls, AnswerAnErrorInsteadOfAnException)
+{
+    DirectInstance direct;
+    ASSERT_TRUE (direct.ready());
+
+    tresult answer = kResultOk, answered = kResultOk;
+    const auto sweep = failOneAtATime ([&]
+                                       {
+                                           answer = kNotInitialized;  // as an exception that came out leaves it
+                                           answer = GetParam().call (direct);
+                                       },
+                                       [&] (long failing, bool failed)
+                                       {
+                                           if (failing < 0)
+                                               answered = answer;
+                                           else if (failed)
+                                               EXPECT_EQ (answer, kInternalError) << "allocation " << failing << " failed";
+                                       });
+    EXPECT_TRUE (noneEscaped (sweep));
+
+    EXPECT_EQ (answered, kResultOk);
+    EXPECT_EQ (GetParam().call (direct), answered) << "the call as it answered before any allocation failed";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    HostCalls, Vst3FailingAllocationCalls,
+    ::testing::Values (
+        // The host's name: the wrapper looks for one host it treats apart.
+        DirectCall { "ControllerInitialize", [] (DirectInstance& d) { return d.controller->initialize (&d.host); } },
+        DirectCall { "ParameterAsText",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::String128 text {};
+                         return d.controller->getParamStringByValue (d.level, 0.37, text);
+                     } },
+        DirectCall { "ParameterFromText",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::String128 text {};
+                         DirectInstance::copy ("0.5", text);
+                         Vst::ParamValue value = 0;
+                         return d.controller->getParamValueByString (d.level, text, value);
+                     } },
+        DirectCall { "ProgramAsText",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::String128 text {};
+                         return d.controller->getParamStringByValue (d.program, 0.5, text);
+                     } },
+        DirectCall { "ProgramFromText",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::String128 text {};
+                         DirectInstance::copy (d.programName, text);
+                         Vst::ParamValue value = 0;
+                         return d.controller->getParamValueByString (d.program, text, value);
+                     } },
+        DirectCall { "ControllerUnitInfo",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::UnitInfo info {};
+                         return d.controllerUnits->getUnitInfo (0, info);
+                     } },
+        DirectCall { "ControllerProgramListInfo",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::ProgramListInfo info {};
+                         return d.controllerUnits->getProgramListInfo (0, info);
+                     } },
+        DirectCall { "ControllerProgramName",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::String128 name {};
+                         return d.controllerUnits->getProgramName (d.programList, 3, name);
+                     } },
+        DirectCall { "ComponentUnitInfo",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::UnitInfo info {};
+                         return d.componentUnits->getUnitInfo (0, info);
+                     } },
+        DirectCall { "ComponentProgramListInfo",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::ProgramListInfo info {};
+                         return d.componentUnits->getProgramListInfo (0, info);
+                     } },
+        DirectCall { "ComponentProgramName",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::String128 name {};
+                         return d.componentUnits->getProgramName (d.programList, 3, name);
+                     } },
+        DirectCall { "MidiInputBusInfo",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::BusInfo info {};
+                         return d.component->getBusInfo (Vst::kEvent, Vst::kInput, 0, info);
+                     } },
+        // The host's name and colour for the plug-in's track.
+        DirectCall { "TrackInfo",
+                     [] (DirectInstance& d)
+                     {
+                         Vst::HostAttributeList track;
+                         Vst::String128 name {};
+                         DirectInstance::copy ("Drums", name);
+                         track.setString (Vst::ChannelContext::kChannelNameKey, name);
+                         track.setInt (Vst::ChannelContext::kChannelColorKey, 0xff3366cc);
+                         return d.trackInfo->setChannelContextInfos (&track);
+                     } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+/*  With the window open the plug-in's window and the host share the host's message thread, as
+    in a host: a parameter the host sets reaches the window's controls within the call, and a
+    new scale lays the window out again. JUCE's hosting embeds the window in one of its own on
+    an X server. */
+class Vst3FailingAllocationWindow : public Vst3FailingAllocation
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "the plug-in's window needs an X display (the CTest test host.state.window gives it one)";
+
+        Vst3FailingAllocation::SetUp();
+    }
+
+    void openWindow()
+    {
+        editor.reset (warmUp->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        // Showing it on the desktop embeds the plug-in's window there and then.
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+
+    void TearDown() override { editor.reset(); }
+
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name) const
+    {
+        for (auto* parameter : warmUp->getParameters())
+            if (parameter->getName (1024) == name)
+                return parameter;
+
+        return nullptr;
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+TEST_F (Vst3FailingAllocationWindow, AParameterTheWindowFailsOnTakesWhenTheHostGivesItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+
+    // The window's label under lane 1's knob shows the new frequency as text.
+    auto* frequency = parameterNamed ("Voice 1 Start Frequency");
+    ASSERT_NE (frequency, nullptr);
+    constexpr float from = 0.2f, to = 0.9f;
+
+    frequency->setValue (from);
+    const auto before = componentState (hostState (*warmUp));
+    frequency->setValue (to);
+    const auto changed = componentState (hostState (*warmUp));
+    ASSERT_NE (before, changed);
+    frequency->setValue (from);
+
+    // JUCE's host passes each value to the controller's setParamNormalized at once.
+    const auto sweep = failOneAtATime ([&] { frequency->setValue (to); },
+                                       [&] (long failing, bool failed)
+                                       {
+                                           if (failed)
+                                           {
+                                               EXPECT_EQ (componentState (hostState (*warmUp)), before)
+                                                   << "allocation " << failing << " failed: the plug-in holds a value it refused";
+                                               frequency->setValue (to);
+                                           }
+
+                                           EXPECT_EQ (componentState (hostState (*warmUp)), changed) << "allocation " << failing << ": the host's value";
+                                           frequency->setValue (from);
+                                       });
+    EXPECT_TRUE (noneEscaped (sweep));
+}
+
+TEST_F (Vst3FailingAllocationWindow, AScaleTheWindowFailsOnTakesWhenTheHostGivesItAgain)
+{
+    // JUCE's host passes the scale to the view's setContentScaleFactor, then takes the size
+    // the view gives: the window's size tells the scale the plug-in's window took. The first
+    // scale other than 1 gives the window its transform. The host and the plug-in round the
+    // scaled size each their own way, by a pixel at most.
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+
+    constexpr float from = 1.0f, to = 1.5f;
+    constexpr int rounding = 1;
+    const auto unscaled = editor->getBounds();
+    juce::Rectangle<int> scaled;
+
+    const auto sweep = failOneAtATime ([&] { editor->setScaleFactor (to); },
+                                       [&] (long failing, bool failed)
+                                       {
+                                           if (failing < 0)
+                                               scaled = editor->getBounds();
+
+                                           if (failed)
+                                           {
+                                               editor->setScaleFactor (to);
+                                               const auto again = editor->getBounds();
+                                               EXPECT_NEAR (again.getWidth(), scaled.getWidth(), rounding)
+                                                   << "allocation " << failing << " failed: the host's scale again";
+                                               EXPECT_NEAR (again.getHeight(), scaled.getHeight(), rounding)
+                                                   << "allocation " << failing << " failed: the host's scale again";
+                                           }
+
+                                           editor->setScaleFactor (from);
+                                       });
+    EXPECT_TRUE (noneEscaped (sweep));
+    EXPECT_GT (scaled.getWidth(), unscaled.getWidth() + 100) << "the window grew with the scale";
+}
+
+TEST_F (Vst3FailingAllocationWindow, AWindowThatFailedToOpenLeavesTheNextOneWhole)
+{
+    // With no window open, the view's first allocations include the event handler that the
+    // plug-in's windows share. The next window must embed and follow the host.
+    const auto sweep = failOneAtATime ([&] { std::unique_ptr<juce::AudioProcessorEditor> (warmUp->createEditorIfNeeded()).reset(); }, {},
+                                       theFirstFour);
+    EXPECT_TRUE (noneEscaped (sweep));
+
+    ASSERT_NO_FATAL_FAILURE (openWindow());
+
+    auto* frequency = parameterNamed ("Voice 1 Start Frequency");
+    ASSERT_NE (frequency, nullptr);
+    frequency->setValue (0.2f);
+
+    PluginAllocationFaults::Scope watching (pluginModule, -1);
+    frequency->setValue (0.9f);
+    EXPECT_GT (watching.allocations(), 0) << "the window's label followed the host's parameter within the call";
 }
