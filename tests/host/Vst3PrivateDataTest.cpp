@@ -212,27 +212,62 @@ TEST_F (Vst3PrivateData, BypassSavedInItLoads)
     EXPECT_EQ (componentState (hostState (*target)), componentState (bypassed));
 }
 
+namespace
+{
+    /** A plug-in part that is well formed but holds so many names of its own that the save
+        after loading it, which adds the pattern store back, would cross the bound on distinct
+        names: the plug-in refuses it for that alone. */
+    juce::MemoryBlock pluginPartWithoutRoomForItsSave()
+    {
+        juce::ValueTree root ("Parameters");
+
+        for (int node = 0; node < 4; ++node)
+        {
+            juce::ValueTree child ("extra");
+            for (int i = 0; i < 250; ++i)
+                child.setProperty (juce::Identifier ("x" + juce::String (node * 250 + i)), 1, nullptr);
+            root.appendChild (child, nullptr);
+        }
+
+        juce::MemoryOutputStream out;
+        root.writeToStream (out);
+        return out.getMemoryBlock();
+    }
+}
+
 TEST_F (Vst3PrivateData, StateWhosePluginPartIsRefusedLeavesTheBypass)
 {
-    // A bypassed state whose plug-in part the plug-in refuses (cut short): nothing loads, the
-    // bypass included.
+    // A bypassed state whose plug-in part the plug-in refuses: nothing loads, the bypass
+    // included. The part is cut short, or well formed but refused by the plug-in alone.
     Source source;
     ASSERT_NE (source.instance, nullptr);
     source.instance->getBypassParameter()->setValueNotifyingHost (1.0f);
     const auto component = componentState (hostState (*source.instance));
     const auto section = component.getSize() - (size_t) privateDataSize (component) - 2 * sizeField - (size_t) trailerIdentifier.length();
 
-    juce::MemoryOutputStream cut;
-    cut.write (component.getData(), 1000);
-    cut.write (static_cast<const char*> (component.getData()) + section, component.getSize() - section);
-    const auto state = withComponentState (source.blob, cut.getMemoryBlock());
-    ASSERT_EQ (privateDataSize (cut.getMemoryBlock()), privateDataSize (component));
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock pluginPart;
+    } refusedParts[] = { { "cut short", juce::MemoryBlock (component.getData(), 1000) },
+                         { "without room for its own save", pluginPartWithoutRoomForItsSave() } };
 
-    auto target = makeInstance();
-    ASSERT_NE (target, nullptr);
-    const auto before = componentState (hostState (*target));
+    for (const auto& part : refusedParts)
+    {
+        SCOPED_TRACE (part.name);
 
-    target->setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (bypass (*target), 0.0f);
-    EXPECT_EQ (componentState (hostState (*target)), before);
+        juce::MemoryOutputStream crafted;
+        crafted.write (part.pluginPart.getData(), part.pluginPart.getSize());
+        crafted.write (static_cast<const char*> (component.getData()) + section, component.getSize() - section);
+        const auto state = withComponentState (source.blob, crafted.getMemoryBlock());
+        ASSERT_EQ (privateDataSize (crafted.getMemoryBlock()), privateDataSize (component));
+
+        auto target = makeInstance();
+        ASSERT_NE (target, nullptr);
+        const auto before = componentState (hostState (*target));
+
+        target->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (bypass (*target), 0.0f);
+        EXPECT_EQ (componentState (hostState (*target)), before);
+    }
 }
