@@ -168,8 +168,11 @@ void UserPresetRow::renameTo (const juce::String& typed)
     showSlotOnDisk();
 }
 
-void UserPresetRow::editorShown (juce::Label*, juce::TextEditor&)
+void UserPresetRow::editorShown (juce::Label*, juce::TextEditor& editor)
 {
+    // In a window embedded in a host's, the field keeps the keys only with help.
+    nameFieldFocus.fieldOpened (editor);
+
     // Moves the row towards the visible part of the list in proportion to its slot number,
     // never so far that the row being edited leaves the view.
     auto* listBox = findParentComponentOfClass<juce::ListBox>();
@@ -195,4 +198,6 @@ void UserPresetRow::editorShown (juce::Label*, juce::TextEditor&)
 
 void UserPresetRow::editorHidden (juce::Label*, juce::TextEditor&)
 {
+    // There the keyboard goes back to the host.
+    nameFieldFocus.fieldClosed();
 }

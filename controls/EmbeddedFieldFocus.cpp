@@ -1,0 +1,222 @@
+// JUCE's X11 declarations (its own display connection and Xlib entry points) come with its
+// headers only when asked for, before anything includes them.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "controls/EmbeddedFieldFocus.h"
+
+namespace tavro
+{
+#if JUCE_LINUX || JUCE_BSD
+    namespace
+    {
+        /** The X display of the component's window, and the window; null for a component
+            on no window. */
+        ::Display* displayOf (const juce::Component& component, ::Window& w)
+        {
+            auto* peer = component.getPeer();
+            w = peer != nullptr ? (::Window) peer->getNativeHandle() : 0;
+
+            return w != 0 ? juce::XWindowSystem::getInstance()->getDisplay() : nullptr;
+        }
+
+        /** The top-level window that holds `w`: the nearest window up from it that the window
+            manager manages (it has WM_STATE), or without a window manager the child of the
+            root window it lies in. 0 when the tree cannot be read. */
+        ::Window topLevelOf (::Display* display, ::Window w)
+        {
+            auto* x = juce::X11Symbols::getInstance();
+            const auto wmState = juce::XWindowSystemUtilities::Atoms::getIfExists (display, "WM_STATE");
+
+            for (int depth = 0; w != 0 && depth < 64; ++depth)
+            {
+                if (wmState != None)
+                {
+                    const juce::XWindowSystemUtilities::GetXProperty state (display, w, wmState, 0, 2, false, wmState);
+
+                    if (state.success && state.numItems > 0)
+                        return w;
+                }
+
+                ::Window root = 0, parent = 0, *children = nullptr;
+                unsigned int numChildren = 0;
+
+                if (x->xQueryTree (display, w, &root, &parent, &children, &numChildren) == 0)
+                    return 0;
+
+                if (children != nullptr)
+                    x->xFree (children);
+
+                if (parent == 0 || parent == root)
+                    return w;
+
+                w = parent;
+            }
+
+            return 0;
+        }
+
+        ::Window focusedWindow (::Display* display)
+        {
+            ::Window focused = 0;
+            int revertTo = 0;
+            juce::X11Symbols::getInstance()->xGetInputFocus (display, &focused, &revertTo);
+            return focused == PointerRoot ? 0 : focused;
+        }
+
+        bool isInside (::Window w, ::Window ancestor)
+        {
+            return w != 0 && ancestor != 0 && juce::XWindowSystem::getInstance()->isParentWindowOf (ancestor, w);
+        }
+
+        bool asksForFocusMessages (::Display* display, ::Window w)
+        {
+            const auto& atoms = juce::XWindowSystem::getInstance()->getAtoms();
+            const juce::XWindowSystemUtilities::GetXProperty protocols (display, w, atoms.protocols, 0, 64, false, XA_ATOM);
+
+            if (! protocols.success || protocols.actualFormat != 32)
+                return false;
+
+            const auto* list = reinterpret_cast<const unsigned long*> (protocols.data);
+
+            for (unsigned long i = 0; i < protocols.numItems; ++i)
+                if ((Atom) list[i] == atoms.protocolList[juce::XWindowSystemUtilities::Atoms::TAKE_FOCUS])
+                    return true;
+
+            return false;
+        }
+
+        /** Gives the X input focus to the top-level window holding `w`, as a window manager
+            does: to the window itself, and where it asks for the focus message (GTK's and
+            JUCE's windows do), the message, with which it puts the focus where it wants it.
+            Only while `w` or a child of it has the focus: the user may have put it elsewhere
+            meanwhile. */
+        void returnFocusToTopLevel (::Window w)
+        {
+            auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+            if (display == nullptr || w == 0)
+                return;
+
+            auto* x = juce::X11Symbols::getInstance();
+            const juce::XWindowSystemUtilities::ScopedXLock xLock;
+
+            if (! isInside (focusedWindow (display), w))
+                return;
+
+            const auto top = topLevelOf (display, w);
+            XWindowAttributes attributes;
+
+            if (top == 0 || top == w || x->xGetWindowAttributes (display, top, &attributes) == 0
+                || attributes.map_state != IsViewable)
+                return;
+
+            x->xSetInputFocus (display, top, RevertToParent, CurrentTime);
+
+            if (asksForFocusMessages (display, top))
+            {
+                const auto& atoms = juce::XWindowSystem::getInstance()->getAtoms();
+                XEvent event {};
+                event.xclient.type = ClientMessage;
+                event.xclient.window = top;
+                event.xclient.message_type = atoms.protocols;
+                event.xclient.format = 32;
+                event.xclient.data.l[0] = (long) atoms.protocolList[juce::XWindowSystemUtilities::Atoms::TAKE_FOCUS];
+                event.xclient.data.l[1] = CurrentTime;
+                x->xSendEvent (display, top, False, NoEventMask, &event);
+            }
+
+            x->xFlush (display);
+        }
+    } // namespace
+
+    bool EmbeddedFieldFocus::isEmbedded (const juce::Component& component)
+    {
+        ::Window w = 0;
+        auto* display = displayOf (component, w);
+
+        if (display == nullptr)
+            return false;
+
+        const juce::XWindowSystemUtilities::ScopedXLock xLock;
+        const auto top = topLevelOf (display, w);
+        return top != 0 && top != w;
+    }
+
+    void EmbeddedFieldFocus::giveBackKeyboard (void* w)
+    {
+        // After the field has gone: removing it moves JUCE's focus to another component,
+        // which takes the X input focus back for the plug-in's window.
+        juce::MessageManager::callAsync ([w] { returnFocusToTopLevel ((::Window) w); });
+    }
+#else
+    bool EmbeddedFieldFocus::isEmbedded (const juce::Component&)
+    {
+        return false;
+    }
+
+    void EmbeddedFieldFocus::giveBackKeyboard (void*)
+    {
+    }
+#endif
+
+    EmbeddedFieldFocus::EmbeddedFieldFocus() = default;
+
+    EmbeddedFieldFocus::~EmbeddedFieldFocus()
+    {
+        fieldClosed();
+    }
+
+    void EmbeddedFieldFocus::fieldOpened (juce::TextEditor& newField)
+    {
+        fieldClosed();
+
+        if (! isEmbedded (newField))
+            return;
+
+        field = &newField;
+        window = newField.getPeer()->getNativeHandle();
+
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+        listening = true;
+    }
+
+    void EmbeddedFieldFocus::fieldClosed()
+    {
+        if (listening)
+            juce::Desktop::getInstance().removeFocusChangeListener (this);
+
+        listening = false;
+        field = nullptr;
+
+        if (window != nullptr)
+            giveBackKeyboard (window);
+
+        window = nullptr;
+    }
+
+    void EmbeddedFieldFocus::globalFocusChanged (juce::Component* focused)
+    {
+        if (field == nullptr || focused == nullptr || focused == field.getComponent() || field->isParentOf (focused))
+            return;
+
+        // Another component of the window has the focus. If the user gave it (a click
+        // elsewhere), the field was told and closes through its own message, which is already
+        // queued; if JUCE gave it on the window's focus-in, to the component focused before
+        // the last click, the field was not told and is still open. Decide after the message.
+        juce::MessageManager::callAsync ([self = juce::WeakReference<EmbeddedFieldFocus> (this)]
+                                         {
+                                             if (self != nullptr)
+                                                 self->returnFocusToField();
+                                         });
+    }
+
+    void EmbeddedFieldFocus::returnFocusToField()
+    {
+        if (field == nullptr || ! field->isShowing() || field->hasKeyboardFocus (true)
+            || field->isCurrentlyBlockedByAnotherModalComponent())
+            return;
+
+        if (auto* peer = field->getPeer(); peer != nullptr && peer->isFocused())
+            field->grabKeyboardFocus();
+    }
+} // namespace tavro

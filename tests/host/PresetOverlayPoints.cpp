@@ -1,0 +1,68 @@
+#include "PresetOverlayPoints.h"
+
+#include "editor/PluginEditor.h"
+#include "presets/UserPresetRow.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestProcessor.h"
+
+#include <functional>
+
+namespace
+{
+    template <typename Kind>
+    Kind* findChild (juce::Component& parent, const std::function<bool (Kind&)>& matches)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* c = dynamic_cast<Kind*> (child); c != nullptr && matches (*c))
+                return c;
+
+            if (auto* found = findChild<Kind> (*child, matches))
+                return found;
+        }
+
+        return nullptr;
+    }
+
+    juce::TextButton* findButton (juce::Component& parent, const juce::String& text)
+    {
+        return findChild<juce::TextButton> (parent, [&] (juce::TextButton& b) { return b.getButtonText() == text; });
+    }
+} // namespace
+
+PresetOverlayPoints PresetOverlayPoints::forWindow (int width, int height)
+{
+    const tavro::TestSupport::ScopedTemporaryHome home;
+    PresetOverlayPoints points;
+
+    auto processor = tavro::TestSupport::makeProcessor();
+    auto editor = std::make_unique<VEXDrumAudioProcessorEditor> (*processor);
+    editor->setSize (width, height);
+
+    const auto inWindow = [&] (juce::Component* c)
+    {
+        return c == nullptr ? juce::Rectangle<int>() : editor->getLocalArea (c, c->getLocalBounds());
+    };
+
+    points.presetsButton = inWindow (findButton (*editor, "Presets"));
+
+    if (auto* user = findButton (*editor, "user"))
+    {
+        points.userTab = inWindow (user);
+
+        // The tab's click shows the user list, which builds the rows in view.
+        user->setToggleState (true, juce::dontSendNotification);
+        if (user->onClick != nullptr)
+            user->onClick();
+
+        if (auto* row = findChild<UserPresetRow> (*editor, [] (UserPresetRow& r) { return r.getRowNumber() == 0; }))
+        {
+            points.pencil = inWindow (findButton (*row, "E"));
+            points.nameField = inWindow (findChild<juce::Label> (*row, [] (juce::Label&) { return true; }));
+        }
+    }
+
+    editor.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    return points;
+}
