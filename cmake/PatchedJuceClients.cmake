@@ -13,6 +13,11 @@ set(tavro_juce_patches
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-no-exceptions.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-program-change.patch")
 
+# Host values out of range and calls that must not crash, after the patches above.
+list(APPEND tavro_juce_patches
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/vst3-host-values.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/lv2-client-host-values.patch")
+
 # The files the two clients compile, relative to the client module's folder.
 set(tavro_juce_client_files
     juce_audio_plugin_client_LV2.cpp

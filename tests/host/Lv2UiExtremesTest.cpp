@@ -9,6 +9,8 @@
 // into the child. CTest runs each case under scripts/with-private-display (an X server of its
 // own, 1920 x 1440).
 
+#include "Lv2UridMap.h"
+
 #include <gtest/gtest.h>
 
 #include "lv2/atom/atom.h"
@@ -66,29 +68,6 @@ namespace
 
         bool operator== (const Size& other) const { return width == other.width && height == other.height; }
         std::string toString() const { return std::to_string (width) + " x " + std::to_string (height); }
-    };
-
-    /** The host's side of the URID map: URIs numbered from 1 in the order they are asked for. */
-    class UridMap
-    {
-    public:
-        LV2_URID_Map feature{ this, &UridMap::map };
-
-        LV2_URID operator() (const char* uri) { return map (this, uri); }
-
-    private:
-        static LV2_URID map (LV2_URID_Map_Handle handle, const char* uri)
-        {
-            auto& uris = static_cast<UridMap*> (handle)->uris;
-            const auto found = std::find (uris.begin(), uris.end(), uri);
-            if (found != uris.end())
-                return (LV2_URID) (found - uris.begin() + 1);
-
-            uris.emplace_back (uri);
-            return (LV2_URID) uris.size();
-        }
-
-        std::vector<std::string> uris;
     };
 
     /** Runs `idle` until `condition` holds, for at most 20 s; fails naming the condition. */

@@ -3,67 +3,29 @@
 // the built bundle loading and saving a state, changing the program, getting ready to play and
 // making the window; the controller's and the component's calls for texts, names and the
 // host's track, made straight on the plug-in's objects; and, with the window open (a private
-// X server: the CTest test host.state.window), setting a parameter, scaling the window and
-// opening it after an attempt that failed. A C++ exception must never reach the host, which
-// calls through the C ABI and cannot catch it, and a call that fails must leave the plug-in
-// as it was. Each case counts the plug-in's allocations in a call that succeeds, then makes
-// the call again for each of a spread of them, from the first to the last, that one failing.
+// X server: the CTest test host.state.window), setting a parameter, scaling the window,
+// opening it after an attempt that failed, and the host's run loop running the window's
+// messages. A C++ exception must never reach the host, which calls through the C ABI and
+// cannot catch it, and a call that fails must leave the plug-in as it was. Each case counts
+// the plug-in's allocations in a call that succeeds, then makes the call again for each of
+// a spread of them, from the first to the last, that one failing.
 
 #include "PluginAllocationFaults.h"
+#include "Vst3DirectInstance.h"
 #include "Vst3HostedState.h"
-
-// The SDK's own host application and attribute list, compiled into JUCE's hosting; before
-// JUCE's header, which undefines the SDK's macros that this one needs.
-#include <public.sdk/source/vst/hosting/hostclasses.h>
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <set>
+#include <thread>
 
 using namespace Vst3HostedState;
+using namespace Vst3Direct;
 
 namespace
 {
-    const juce::String pluginModule { TAVRO_VST3_BUNDLE };
-
-    /** The plug-in's factory from its module's C entry point, as a host gets it; the module
-        must be loaded. The caller releases it. */
-    Steinberg::IPluginFactory* pluginFactory()
-    {
-        const auto binaries = juce::File (pluginModule).getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so");
-        if (binaries.isEmpty())
-            return nullptr;
-
-        void* module = dlopen (binaries.getFirst().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
-        if (module == nullptr)
-            return nullptr;
-
-        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*)();
-        const auto getFactory = reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory"));
-        dlclose (module);  // the module stays loaded for the instances that use it
-        return getFactory != nullptr ? getFactory() : nullptr;
-    }
-
-    /** The class id of the plug-in's audio component. */
-    std::string componentClassId (Steinberg::IPluginFactory& factory)
-    {
-        for (Steinberg::int32 i = 0; i < factory.countClasses(); ++i)
-        {
-            Steinberg::PClassInfo info;
-            if (factory.getClassInfo (i, &info) == Steinberg::kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
-                return std::string (info.cid, sizeof (info.cid));
-        }
-        return {};
-    }
-
     /** The allocations to fail among `count`: the first few, then spread evenly to the last. */
     std::vector<long> spreadOver (long count)
     {
@@ -305,112 +267,6 @@ TEST_F (Vst3FailingAllocation, ChangingTheProgramLoadsItWholeOrLeavesThePluginAs
 namespace
 {
     using namespace Steinberg;
-
-    /** The plug-in's component and controller made through its factory, initialised and
-        connected as a host does it, without JUCE's hosting in between: each call below
-        reaches the wrapper as a host makes it. The module must be loaded. */
-    class DirectInstance
-    {
-    public:
-        DirectInstance()
-        {
-            factory = pluginFactory();
-            if (factory == nullptr)
-                return;
-
-            const auto classId = componentClassId (*factory);
-            if (classId.empty() || factory->createInstance (classId.data(), Vst::IComponent::iid, (void**) &component) != kResultOk
-                || component->initialize (&host) != kResultOk)
-                return;
-
-            TUID controllerId;
-            if (component->getControllerClassId (controllerId) != kResultOk
-                || factory->createInstance (controllerId, Vst::IEditController::iid, (void**) &controller) != kResultOk
-                || controller->initialize (&host) != kResultOk)
-                return;
-
-            componentConnection = FUnknownPtr<Vst::IConnectionPoint> (component);
-            controllerConnection = FUnknownPtr<Vst::IConnectionPoint> (controller);
-            if (componentConnection == nullptr || controllerConnection == nullptr)
-                return;
-
-            componentConnection->connect (controllerConnection);
-            controllerConnection->connect (componentConnection);
-
-            controllerUnits = FUnknownPtr<Vst::IUnitInfo> (controller);
-            componentUnits = FUnknownPtr<Vst::IUnitInfo> (component);
-            trackInfo = FUnknownPtr<Vst::ChannelContext::IInfoListener> (controller);
-
-            for (int32 i = 0; i < controller->getParameterCount(); ++i)
-            {
-                Vst::ParameterInfo info {};
-                controller->getParameterInfo (i, info);
-
-                if (text (info.title) == "Voice 1 Level")
-                    level = info.id;
-                if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
-                    program = info.id;
-            }
-
-            Vst::ProgramListInfo programs {};
-            if (controllerUnits != nullptr && controllerUnits->getProgramListInfo (0, programs) == kResultOk)
-                programList = programs.id;
-
-            Vst::String128 name {};
-            if (controllerUnits != nullptr && controllerUnits->getProgramName (programList, 3, name) == kResultOk)
-                programName = text (name);
-        }
-
-        ~DirectInstance()
-        {
-            if (componentConnection != nullptr && controllerConnection != nullptr)
-            {
-                controllerConnection->disconnect (componentConnection);
-                componentConnection->disconnect (controllerConnection);
-            }
-
-            componentConnection = nullptr;
-            controllerConnection = nullptr;
-            controllerUnits = nullptr;
-            componentUnits = nullptr;
-            trackInfo = nullptr;
-
-            for (auto* part : { (FUnknown*) controller, (FUnknown*) component })
-            {
-                if (FUnknownPtr<IPluginBase> base (part); base != nullptr)
-                    base->terminate();
-                if (part != nullptr)
-                    part->release();
-            }
-
-            if (factory != nullptr)
-                factory->release();
-        }
-
-        bool ready() const
-        {
-            return controllerUnits != nullptr && componentUnits != nullptr && trackInfo != nullptr && level != Vst::kNoParamId
-                && program != Vst::kNoParamId && programName.isNotEmpty();
-        }
-
-        static juce::String text (const Vst::TChar* chars)
-        {
-            return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (chars)));
-        }
-
-        static void copy (const juce::String& source, Vst::String128 dest) { source.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (dest), sizeof (Vst::String128)); }
-
-        Vst::HostApplication host;  // outlives the plug-in's objects, which keep it
-        IPluginFactory* factory = nullptr;
-        Vst::IComponent* component = nullptr;
-        Vst::IEditController* controller = nullptr;
-        FUnknownPtr<Vst::IConnectionPoint> componentConnection, controllerConnection;
-        FUnknownPtr<Vst::IUnitInfo> controllerUnits, componentUnits;
-        FUnknownPtr<Vst::ChannelContext::IInfoListener> trackInfo;
-        Vst::ParamID level = Vst::kNoParamId, program = Vst::kNoParamId;
-        Vst::ProgramListID programList = Vst::kNoProgramListId;
-        juce::String programName;
-    };
 
     struct DirectCall
     {
@@ -662,4 +518,116 @@ TEST_F (Vst3FailingAllocationWindow, AWindowThatFailedToOpenLeavesTheNextOneWhol
     PluginAllocationFaults::Scope watching (pluginModule, -1);
     frequency->setValue (0.9f);
     EXPECT_GT (watching.allocations(), 0) << "the window's label followed the host's parameter within the call";
+}
+
+namespace
+{
+    /** The host's side of an embedded window on Linux, as a host gives it to the view: the
+        frame, and its run loop, which keeps the plug-in's event handler and the file
+        descriptors it watches, and calls the handler when one has something to read. */
+    struct HostFrame : public IPlugFrame, public Linux::IRunLoop
+    {
+        tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+        {
+            if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+                *obj = static_cast<IPlugFrame*> (this);
+            else if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+                *obj = static_cast<Linux::IRunLoop*> (this);
+            else
+                *obj = nullptr;
+
+            return *obj != nullptr ? kResultOk : kNoInterface;
+        }
+
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+
+        tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override { return view->onSize (newSize); }
+
+        tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* h, Linux::FileDescriptor fd) override
+        {
+            handler = h;
+            descriptors.insert (fd);
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* h) override
+        {
+            if (h == handler)
+            {
+                handler = nullptr;
+                descriptors.clear();
+            }
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API registerTimer (Linux::ITimerHandler*, Linux::TimerInterval) override { return kResultTrue; }
+        tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler*) override { return kResultTrue; }
+
+        /** What the host's loop does once the descriptors have something to read. */
+        void runEvents() const
+        {
+            for (const auto fd : descriptors)
+                if (handler != nullptr)
+                    handler->onFDIsSet (fd);
+        }
+
+        Linux::IEventHandler* handler = nullptr;
+        std::set<Linux::FileDescriptor> descriptors;
+    };
+}
+
+TEST_F (Vst3FailingAllocationWindow, TheHostsRunLoopGetsNoExceptionFromTheWindow)
+{
+    // On Linux the host runs the plug-in window's messages, timers and paints through the
+    // event handler's onFDIsSet. A parameter the host sets from a thread of its own reaches
+    // the window's control as a message, which the host's loop then runs: the label under
+    // lane 1's knob takes the new frequency as text.
+    DirectInstance direct;
+    ASSERT_TRUE (direct.ready());
+
+    Vst::ParamID frequency = Vst::kNoParamId;
+    for (int32 i = 0; i < direct.controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+        if (direct.controller->getParameterInfo (i, info) == kResultTrue && DirectInstance::text (info.title) == "Voice 1 Start Frequency")
+            frequency = info.id;
+    }
+    ASSERT_NE (frequency, Vst::kNoParamId);
+
+    juce::Component parent;
+    parent.setSize (1200, 900);
+    parent.addToDesktop (0);
+    parent.setVisible (true);
+
+    HostFrame frame;
+    IPlugView* view = direct.controller->createView (Vst::ViewType::kEditor);
+    ASSERT_NE (view, nullptr);
+    view->setFrame (&frame);
+    ASSERT_EQ (view->attached ((void*) parent.getWindowHandle(), kPlatformTypeX11EmbedWindowID), kResultTrue);
+    ASSERT_NE (frame.handler, nullptr) << "the view registers its event handler with the host's run loop";
+
+    double value = 0.2;
+    const auto setFromHostThread = [&]
+    {
+        value = value == 0.2 ? 0.9 : 0.2;
+        std::thread ([&] { direct.controller->setParamNormalized (frequency, value); }).join();
+    };
+
+    setFromHostThread();
+    const auto sweep = failOneAtATime ([&] { frame.runEvents(); }, [&] (long, bool) { setFromHostThread(); });
+    EXPECT_TRUE (noneEscaped (sweep));
+
+    // The loop goes on running the window.
+    frame.runEvents();
+    setFromHostThread();
+    {
+        PluginAllocationFaults::Scope watching (pluginModule, -1);
+        frame.runEvents();
+        EXPECT_GT (watching.allocations(), 0) << "the window's label followed the host's parameter in the host's loop";
+    }
+
+    EXPECT_EQ (view->removed(), kResultTrue);
+    view->setFrame (nullptr);
+    view->release();
 }
