@@ -4,8 +4,37 @@
 
 #include "controls/EmbeddedFieldFocus.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tavro
 {
+    namespace
+    {
+        /** The windows that keep the keyboard with the host, each one's EmbeddedFieldFocus. */
+        std::vector<EmbeddedFieldFocus*>& windowsWatched()
+        {
+            static std::vector<EmbeddedFieldFocus*> watched;
+            return watched;
+        }
+    } // namespace
+
+    struct EmbeddedFieldFocus::ModalEnd : juce::ModalComponentManager::Callback
+    {
+        explicit ModalEnd (EmbeddedFieldFocus& f) : owner (&f) {}
+
+        void modalStateFinished (int) override
+        {
+            if (owner == nullptr)
+                return;
+
+            owner->watchedModal = nullptr;
+            owner->giveBackKeyboardLater();
+        }
+
+        juce::WeakReference<EmbeddedFieldFocus> owner;
+    };
+
 #if JUCE_LINUX || JUCE_BSD
     namespace
     {
@@ -85,11 +114,42 @@ namespace tavro
             return false;
         }
 
+        /** The X server's time now, learnt as ICCCM has clients learn it: the time stamp of
+            an empty property change, on a window made for it. CurrentTime when none comes. */
+        ::Time serverTime (::Display* display)
+        {
+            auto* x = juce::X11Symbols::getInstance();
+            XSetWindowAttributes attributes {};
+            attributes.event_mask = PropertyChangeMask;
+            const auto clock = x->xCreateWindow (display, x->xDefaultRootWindow (display), -1, -1, 1, 1, 0, 0, InputOnly,
+                                                 nullptr, CWEventMask, &attributes);
+
+            if (clock == 0)
+                return CurrentTime;
+
+            unsigned char nothing = 0;
+            x->xChangeProperty (display, clock, XA_WM_NAME, XA_STRING, 8, PropModeAppend, &nothing, 0);
+            x->xSync (display, False);
+
+            ::Time time = CurrentTime;
+            XEvent event;
+
+            if (x->xCheckTypedWindowEvent (display, clock, PropertyNotify, &event))
+                time = event.xproperty.time;
+
+            x->xDestroyWindow (display, clock);
+            return time;
+        }
+
         /** Gives the X input focus to the top-level window holding `w`, as a window manager
             does: to the window itself, and where it asks for the focus message (GTK's and
             JUCE's windows do), the message, with which it puts the focus where it wants it.
             Only while `w` or a child of it has the focus: the user may have put it elsewhere
-            meanwhile. */
+            meanwhile.
+
+            Both carry the server's time, not CurrentTime: the host passes the focus on when
+            it comes to the message, and a click into the plug-in's window meanwhile (which
+            focuses it at a later time) must not lose the focus to that late hand-over. */
         void returnFocusToTopLevel (::Window w)
         {
             auto* display = juce::XWindowSystem::getInstance()->getDisplay();
@@ -110,7 +170,8 @@ namespace tavro
                 || attributes.map_state != IsViewable)
                 return;
 
-            x->xSetInputFocus (display, top, RevertToParent, CurrentTime);
+            const auto now = serverTime (display);
+            x->xSetInputFocus (display, top, RevertToParent, now);
 
             if (asksForFocusMessages (display, top))
             {
@@ -121,7 +182,7 @@ namespace tavro
                 event.xclient.message_type = atoms.protocols;
                 event.xclient.format = 32;
                 event.xclient.data.l[0] = (long) atoms.protocolList[juce::XWindowSystemUtilities::Atoms::TAKE_FOCUS];
-                event.xclient.data.l[1] = CurrentTime;
+                event.xclient.data.l[1] = (long) now;
                 x->xSendEvent (display, top, False, NoEventMask, &event);
             }
 
@@ -142,11 +203,32 @@ namespace tavro
         return top != 0 && top != w;
     }
 
-    void EmbeddedFieldFocus::giveBackKeyboard (void* w)
+    void EmbeddedFieldFocus::giveBackKeyboard()
     {
-        // After the field has gone: removing it moves JUCE's focus to another component,
-        // which takes the X input focus back for the plug-in's window.
-        juce::MessageManager::callAsync ([w] { returnFocusToTopLevel ((::Window) w); });
+        if (field != nullptr)
+            return;
+
+        // A menu takes its keys through the focus of the window it came from, and closes when
+        // the focus leaves the process: the keyboard goes back once it has gone.
+        if (auto* modal = juce::Component::getCurrentlyModalComponent())
+        {
+            if (watchedModal != modal)
+            {
+                watchedModal = modal;
+                juce::ModalComponentManager::getInstance()->attachCallback (modal, new ModalEnd (*this));
+            }
+
+            return;
+        }
+
+        // The press of a drag goes on; its mouse-up comes here again.
+        if (juce::Desktop::getInstance().getNumDraggingMouseSources() > 0)
+            return;
+
+        if (auto* peer = window.getPeer())
+        {
+            returnFocusToTopLevel ((::Window) peer->getNativeHandle());
+        }
     }
 #else
     bool EmbeddedFieldFocus::isEmbedded (const juce::Component&)
@@ -154,44 +236,87 @@ namespace tavro
         return false;
     }
 
-    void EmbeddedFieldFocus::giveBackKeyboard (void*)
+    void EmbeddedFieldFocus::giveBackKeyboard()
     {
     }
 #endif
 
-    EmbeddedFieldFocus::EmbeddedFieldFocus() = default;
+    EmbeddedFieldFocus::EmbeddedFieldFocus (juce::Component& w) : window (w)
+    {
+        window.addMouseListener (this, true);
+        windowsWatched().push_back (this);
+    }
 
     EmbeddedFieldFocus::~EmbeddedFieldFocus()
     {
-        fieldClosed();
+        auto& watched = windowsWatched();
+        watched.erase (std::remove (watched.begin(), watched.end(), this), watched.end());
+
+        if (field != nullptr)
+            field->removeComponentListener (this);
+
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        window.removeMouseListener (this);
     }
 
     void EmbeddedFieldFocus::fieldOpened (juce::TextEditor& newField)
     {
-        fieldClosed();
-
-        if (! isEmbedded (newField))
-            return;
-
-        field = &newField;
-        window = newField.getPeer()->getNativeHandle();
-
-        juce::Desktop::getInstance().addFocusChangeListener (this);
-        listening = true;
+        for (auto* watcher : windowsWatched())
+            if (watcher->window.isParentOf (&newField))
+                watcher->openField (newField);
     }
 
-    void EmbeddedFieldFocus::fieldClosed()
+    void EmbeddedFieldFocus::fieldClosed (juce::TextEditor& closing)
     {
-        if (listening)
-            juce::Desktop::getInstance().removeFocusChangeListener (this);
+        for (auto* watcher : windowsWatched())
+            if (watcher->field == &closing)
+                watcher->closeField();
+    }
 
-        listening = false;
+    void EmbeddedFieldFocus::openField (juce::TextEditor& newField)
+    {
+        if (field == &newField || ! isEmbedded (newField))
+            return;
+
+        if (field != nullptr)
+            field->removeComponentListener (this);
+
+        field = &newField;
+        newField.addComponentListener (this);
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+
+    void EmbeddedFieldFocus::closeField()
+    {
+        if (field != nullptr)
+            field->removeComponentListener (this);
+
         field = nullptr;
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
 
-        if (window != nullptr)
-            giveBackKeyboard (window);
+        // After the field has gone: removing it moves JUCE's focus to another component,
+        // which takes the X input focus back for the plug-in's window.
+        giveBackKeyboardLater();
+    }
 
-        window = nullptr;
+    void EmbeddedFieldFocus::componentBeingDeleted (juce::Component& component)
+    {
+        if (&component == field.getComponent())
+            closeField();
+    }
+
+    void EmbeddedFieldFocus::mouseUp (const juce::MouseEvent&)
+    {
+        giveBackKeyboardLater();
+    }
+
+    void EmbeddedFieldFocus::giveBackKeyboardLater()
+    {
+        juce::MessageManager::callAsync ([self = juce::WeakReference<EmbeddedFieldFocus> (this)]
+                                         {
+                                             if (self != nullptr)
+                                                 self->giveBackKeyboard();
+                                         });
     }
 
     void EmbeddedFieldFocus::globalFocusChanged (juce::Component* focused)

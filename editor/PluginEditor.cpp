@@ -13,7 +13,8 @@ namespace
 
 VEXDrumAudioProcessorEditor::VEXDrumAudioProcessorEditor (VEXDrumAudioProcessor& p)
     : juce::AudioProcessorEditor (&p), audioProcessor (p), presetManager (p),
-      patternDragButton (p), trackDragButtons{ { p, 0 }, { p, 1 }, { p, 2 }, { p, 3 }, { p, 4 }, { p, 5 } }
+      patternDragButton (p), trackDragButtons{ { p, 0 }, { p, 1 }, { p, 2 }, { p, 3 }, { p, 4 }, { p, 5 } },
+      keyboardFocus (*this)
 {
     // Each size change below runs resized(), which only reads widgets and track lengths. The
     // limits go straight to the constrainer: JUCE's setResizeLimits is noexcept yet lays the

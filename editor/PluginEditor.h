@@ -3,6 +3,7 @@
 #include "controls/ClearTrackAttachment.h"
 #include "controls/DrumTrackAttachment.h"
 #include "controls/DrumTrackButton.h"
+#include "controls/EmbeddedFieldFocus.h"
 #include "controls/FrequencyLabel.h"
 #include "controls/LengthButtonAttachment.h"
 #include "controls/MidiDragButton.h"
@@ -229,6 +230,9 @@ private:
 
     // The looks given to children, detached again before the looks are destroyed.
     void detachLooks();
+
+    // In a host's window the keyboard stays the host's, but for an open text field.
+    tavro::EmbeddedFieldFocus keyboardFocus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VEXDrumAudioProcessorEditor)
 };

@@ -1,5 +1,6 @@
 #include "presets/UserPresetRow.h"
 
+#include "controls/EmbeddedFieldFocus.h"
 #include "presets/PresetFileName.h"
 
 using tavro::PresetFileName;
@@ -170,8 +171,9 @@ void UserPresetRow::renameTo (const juce::String& typed)
 
 void UserPresetRow::editorShown (juce::Label*, juce::TextEditor& editor)
 {
-    // In a window embedded in a host's, the field keeps the keys only with help.
-    nameFieldFocus.fieldOpened (editor);
+    // In a window embedded in a host's, the field keeps the keys only with help: the
+    // window gives them back to the host while no field is open.
+    tavro::EmbeddedFieldFocus::fieldOpened (editor);
 
     // Moves the row towards the visible part of the list in proportion to its slot number,
     // never so far that the row being edited leaves the view.
@@ -196,8 +198,8 @@ void UserPresetRow::editorShown (juce::Label*, juce::TextEditor& editor)
     viewport->setViewPosition (viewport->getViewPositionX(), y);
 }
 
-void UserPresetRow::editorHidden (juce::Label*, juce::TextEditor&)
+void UserPresetRow::editorHidden (juce::Label*, juce::TextEditor& editor)
 {
     // There the keyboard goes back to the host.
-    nameFieldFocus.fieldClosed();
+    tavro::EmbeddedFieldFocus::fieldClosed (editor);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/EmbeddedFieldFocus.h"
 #include "lookandfeel/EditLookAndFeel.h"
 #include "lookandfeel/SaveLookAndFeel.h"
 #include "presets/FactoryPresetRow.h"
@@ -55,7 +54,6 @@ private:
     SaveLookAndFeel saveLookAndFeel;
     EditLookAndFeel editLookAndFeel;
     tavro::UserPresetFolder folder;
-    tavro::EmbeddedFieldFocus nameFieldFocus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserPresetRow)
 };
