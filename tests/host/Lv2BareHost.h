@@ -5,6 +5,7 @@
 // sequences that end where an unreadable page begins, and the UI in a window of the host's.
 // No JUCE, only the LV2 and X calls a host makes.
 
+#include "Lv2BundleBinary.h"
 #include "Lv2UridMap.h"
 
 // Before Xlib's headers, whose macros (Bool, None) are names in GoogleTest's.
@@ -53,12 +54,7 @@ namespace Lv2BareHost
     constexpr int numPrograms = 27;
 
     /** Ends the child: the parent's death test sees the exit code and this on stderr. */
-    [[noreturn]] inline void fail (const std::string& message)
-    {
-        std::fprintf (stderr, "FAILED: %s\n", message.c_str());
-        std::fflush (stderr);
-        std::_Exit (1);
-    }
+    [[noreturn]] inline void fail (const std::string& message) { Lv2BundleBinary::failChild (message); }
 
     inline void check (bool condition, const std::string& what)
     {
@@ -143,26 +139,9 @@ namespace Lv2BareHost
     public:
         BareHost()
         {
-            bundlePath = std::string (TAVRO_LV2_BUNDLE) + "/";
-
-            std::string binary;
-            for (const auto& entry : std::filesystem::directory_iterator (TAVRO_LV2_BUNDLE))
-                if (entry.path().extension() == ".so")
-                    binary = entry.path().string();
-
-            library = dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (library == nullptr)
-                fail ("cannot load the bundle's binary " + binary + ": " + dlerror());
-
-            pluginEntry = (const LV2_Descriptor* (*) (uint32_t)) dlsym (library, "lv2_descriptor");
-            uiEntry = (const LV2UI_Descriptor* (*) (uint32_t)) dlsym (library, "lv2ui_descriptor");
-            if (pluginEntry == nullptr || uiEntry == nullptr)
-                fail ("the bundle's binary has no lv2_descriptor or lv2ui_descriptor");
-
-            plugin = pluginEntry (0);
-            ui = uiEntry (0);
-            if (plugin == nullptr || ui == nullptr)
-                fail ("the bundle's binary describes no plug-in or no UI");
+            bundlePath = binary.bundlePath;
+            plugin = binary.plugin;
+            ui = binary.ui;
 
             for (auto& buffer : audio)
                 buffer.assign (blockLength, 0.0f);
@@ -219,11 +198,9 @@ namespace Lv2BareHost
             return static_cast<const LV2_State_Interface*> (plugin->extension_data (LV2_STATE__interface));
         }
 
+        const Lv2BundleBinary::Loaded binary = Lv2BundleBinary::load();
         std::string bundlePath;
         UridMap uris;
-        void* library = nullptr;
-        const LV2_Descriptor* (*pluginEntry) (uint32_t) = nullptr;
-        const LV2UI_Descriptor* (*uiEntry) (uint32_t) = nullptr;
         const LV2_Descriptor* plugin = nullptr;
         const LV2UI_Descriptor* ui = nullptr;
 

@@ -215,8 +215,8 @@ namespace
         { "DescriptorsAndExtensionsThatAreNot",
           [] (BareHost& host)
           {
-              check (host.pluginEntry (1) == nullptr && host.pluginEntry (UINT32_MAX) == nullptr, "one plug-in only");
-              check (host.uiEntry (1) == nullptr && host.uiEntry (UINT32_MAX) == nullptr, "one UI only");
+              check (host.binary.pluginEntry (1) == nullptr && host.binary.pluginEntry (UINT32_MAX) == nullptr, "one plug-in only");
+              check (host.binary.uiEntry (1) == nullptr && host.binary.uiEntry (UINT32_MAX) == nullptr, "one UI only");
               check (host.plugin->extension_data (nullptr) == nullptr, "no plug-in extension of no URI");
               check (host.ui->extension_data (nullptr) == nullptr, "no UI extension of no URI");
               check (host.plugin->extension_data ("urn:nothing") == nullptr, "no plug-in extension of another URI");

@@ -9,6 +9,7 @@
 // into the child. CTest runs each case under scripts/with-private-display (an X server of its
 // own, 1920 x 1440).
 
+#include "Lv2BundleBinary.h"
 #include "Lv2UridMap.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,7 @@ namespace
     /** A colour the editor never paints, put where the UI must paint next. */
     constexpr unsigned long markerColour = 0x00ff00;
 
-    /** Ends the child: the parent's death test sees the exit code and this on stderr. */
-    [[noreturn]] void fail (const std::string& message)
-    {
-        std::fprintf (stderr, "FAILED: %s\n", message.c_str());
-        std::fflush (stderr);
-        std::_Exit (1);
-    }
+    using Lv2BundleBinary::failChild;
 
     struct Size
     {
@@ -79,7 +74,7 @@ namespace
         while (! condition())
         {
             if (std::chrono::steady_clock::now() > limit)
-                fail ("timed out waiting until " + what);
+                failChild ("timed out waiting until " + what);
 
             idle();
             usleep (5000);
@@ -95,7 +90,7 @@ namespace
         {
             display = XOpenDisplay (nullptr);
             if (display == nullptr)
-                fail ("no X display (CTest runs this under scripts/with-private-display)");
+                failChild ("no X display (CTest runs this under scripts/with-private-display)");
 
             const auto screen = DefaultScreen (display);
             screenSize = { DisplayWidth (display, screen), DisplayHeight (display, screen) };
@@ -163,7 +158,7 @@ namespace
         {
             auto* resizeInterface = static_cast<const LV2UI_Resize*> (uiDescriptor->extension_data (LV2_UI__resize));
             if (resizeInterface == nullptr || resizeInterface->ui_resize == nullptr)
-                fail ("the UI has no resize interface");
+                failChild ("the UI has no resize interface");
 
             resizeInterface->ui_resize (ui, width, height);
         }
@@ -173,7 +168,7 @@ namespace
         {
             auto* optionsInterface = static_cast<const LV2_Options_Interface*> (uiDescriptor->extension_data (LV2_OPTIONS__interface));
             if (optionsInterface == nullptr || optionsInterface->set == nullptr)
-                fail ("the UI has no options interface");
+                failChild ("the UI has no options interface");
 
             const LV2_Options_Option options[] = {
                 { LV2_OPTIONS_INSTANCE, 0, uris (LV2_UI__scaleFactor), sizeof (float), uris (LV2_ATOM__Float), &scale },
@@ -221,26 +216,10 @@ namespace
     private:
         void loadBinary()
         {
-            bundlePath = std::string (TAVRO_LV2_BUNDLE) + "/";
-
-            std::string binary;
-            for (const auto& entry : std::filesystem::directory_iterator (TAVRO_LV2_BUNDLE))
-                if (entry.path().extension() == ".so")
-                    binary = entry.path().string();
-
-            library = dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (library == nullptr)
-                fail ("cannot load the bundle's binary " + binary + ": " + dlerror());
-
-            const auto pluginEntry = (const LV2_Descriptor* (*) (uint32_t)) dlsym (library, "lv2_descriptor");
-            const auto uiEntry = (const LV2UI_Descriptor* (*) (uint32_t)) dlsym (library, "lv2ui_descriptor");
-            if (pluginEntry == nullptr || uiEntry == nullptr)
-                fail ("the bundle's binary has no lv2_descriptor or lv2ui_descriptor");
-
-            pluginDescriptor = pluginEntry (0);
-            uiDescriptor = uiEntry (0);
-            if (pluginDescriptor == nullptr || uiDescriptor == nullptr)
-                fail ("the bundle's binary describes no plug-in or no UI");
+            const auto binary = Lv2BundleBinary::load();
+            bundlePath = binary.bundlePath;
+            pluginDescriptor = binary.plugin;
+            uiDescriptor = binary.ui;
 
             idleInterface = static_cast<const LV2UI_Idle_Interface*> (uiDescriptor->extension_data (LV2_UI__idleInterface));
         }
@@ -259,7 +238,7 @@ namespace
 
             plugin = pluginDescriptor->instantiate (pluginDescriptor, 48000.0, bundlePath.c_str(), features);
             if (plugin == nullptr)
-                fail ("the plug-in does not instantiate");
+                failChild ("the plug-in does not instantiate");
         }
 
         unsigned long pixel (Window window, int x, int y) const
@@ -286,7 +265,6 @@ namespace
         LV2UI_Resize resizeFeature{ this, &BareHost::requestedResize };
         std::string bundlePath;
         const char* pluginUri = TAVRO_LV2_URI;
-        void* library = nullptr;
         const LV2_Descriptor* pluginDescriptor = nullptr;
         const LV2UI_Descriptor* uiDescriptor = nullptr;
         const LV2UI_Idle_Interface* idleInterface = nullptr;
@@ -366,7 +344,7 @@ namespace
         Window window = 0;
         auto* ui = host.openUi (c.openingScale, window);
         if (ui == nullptr || window == 0)
-            fail ("the UI does not open");
+            failChild ("the UI does not open");
 
         host.waitForPaintAt (ui, window, c.opened, "opening");
 
@@ -405,12 +383,12 @@ namespace
         Window first = 0, second = 0;
         auto* firstUi = host.openUi ({}, first);
         if (firstUi == nullptr)
-            fail ("the first UI does not open");
+            failChild ("the first UI does not open");
         host.waitForPaintAt (firstUi, first, { editorWidth, editorHeight }, "opening the first UI");
 
         auto* secondUi = host.openUi ({}, second);
         if (secondUi != nullptr && (second == 0 || second == first))
-            fail ("the second UI has no window of its own");
+            failChild ("the second UI has no window of its own");
 
         host.closeUi (firstUi);
 
@@ -424,7 +402,7 @@ namespace
         Window third = 0;
         auto* thirdUi = host.openUi ({}, third);
         if (thirdUi == nullptr)
-            fail ("no UI opens once the others are closed");
+            failChild ("no UI opens once the others are closed");
         host.waitForPaintAt (thirdUi, third, { editorWidth, editorHeight }, "opening a UI after the others closed");
         host.closeUi (thirdUi);
     }
