@@ -226,9 +226,7 @@ namespace tavro
             return;
 
         if (auto* peer = window.getPeer())
-        {
             returnFocusToTopLevel ((::Window) peer->getNativeHandle());
-        }
     }
 #else
     bool EmbeddedFieldFocus::isEmbedded (const juce::Component&)
@@ -310,13 +308,18 @@ namespace tavro
         giveBackKeyboardLater();
     }
 
-    void EmbeddedFieldFocus::giveBackKeyboardLater()
+    void EmbeddedFieldFocus::later (void (EmbeddedFieldFocus::*step)())
     {
-        juce::MessageManager::callAsync ([self = juce::WeakReference<EmbeddedFieldFocus> (this)]
+        juce::MessageManager::callAsync ([self = juce::WeakReference<EmbeddedFieldFocus> (this), step]
                                          {
                                              if (self != nullptr)
-                                                 self->giveBackKeyboard();
+                                                 (self.get()->*step)();
                                          });
+    }
+
+    void EmbeddedFieldFocus::giveBackKeyboardLater()
+    {
+        later (&EmbeddedFieldFocus::giveBackKeyboard);
     }
 
     void EmbeddedFieldFocus::globalFocusChanged (juce::Component* focused)
@@ -328,11 +331,7 @@ namespace tavro
         // elsewhere), the field was told and closes through its own message, which is already
         // queued; if JUCE gave it on the window's focus-in, to the component focused before
         // the last click, the field was not told and is still open. Decide after the message.
-        juce::MessageManager::callAsync ([self = juce::WeakReference<EmbeddedFieldFocus> (this)]
-                                         {
-                                             if (self != nullptr)
-                                                 self->returnFocusToField();
-                                         });
+        later (&EmbeddedFieldFocus::returnFocusToField);
     }
 
     void EmbeddedFieldFocus::returnFocusToField()

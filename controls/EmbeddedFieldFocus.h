@@ -65,6 +65,10 @@ namespace tavro
         void giveBackKeyboardLater();
         void giveBackKeyboard();
 
+        /** Runs `step` once the message thread has done what it has queued, unless this has
+            gone by then. */
+        void later (void (EmbeddedFieldFocus::*step)());
+
         juce::Component& window;
         juce::Component::SafePointer<juce::TextEditor> field;
         juce::Component::SafePointer<juce::Component> watchedModal;
