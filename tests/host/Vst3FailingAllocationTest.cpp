@@ -421,15 +421,6 @@ protected:
 
     void TearDown() override { editor.reset(); }
 
-    juce::AudioProcessorParameter* parameterNamed (const juce::String& name) const
-    {
-        for (auto* parameter : warmUp->getParameters())
-            if (parameter->getName (1024) == name)
-                return parameter;
-
-        return nullptr;
-    }
-
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
@@ -438,7 +429,7 @@ TEST_F (Vst3FailingAllocationWindow, AParameterTheWindowFailsOnTakesWhenTheHostG
     ASSERT_NO_FATAL_FAILURE (openWindow());
 
     // The window's label under lane 1's knob shows the new frequency as text.
-    auto* frequency = parameterNamed ("Voice 1 Start Frequency");
+    auto* frequency = findParameter (*warmUp, "Voice 1 Start Frequency");
     ASSERT_NE (frequency, nullptr);
     constexpr float from = 0.2f, to = 0.9f;
 
@@ -511,7 +502,7 @@ TEST_F (Vst3FailingAllocationWindow, AWindowThatFailedToOpenLeavesTheNextOneWhol
 
     ASSERT_NO_FATAL_FAILURE (openWindow());
 
-    auto* frequency = parameterNamed ("Voice 1 Start Frequency");
+    auto* frequency = findParameter (*warmUp, "Voice 1 Start Frequency");
     ASSERT_NE (frequency, nullptr);
     frequency->setValue (0.2f);
 
