@@ -577,13 +577,8 @@ TEST_F (Vst3FailingAllocationWindow, TheHostsRunLoopGetsNoExceptionFromTheWindow
     DirectInstance direct;
     ASSERT_TRUE (direct.ready());
 
-    Vst::ParamID frequency = Vst::kNoParamId;
-    for (int32 i = 0; i < direct.controller->getParameterCount(); ++i)
-    {
-        Vst::ParameterInfo info {};
-        if (direct.controller->getParameterInfo (i, info) == kResultTrue && DirectInstance::text (info.title) == "Voice 1 Start Frequency")
-            frequency = info.id;
-    }
+    const auto frequencyInfo = direct.parameterTitled ("Voice 1 Start Frequency");
+    const Vst::ParamID frequency = frequencyInfo.has_value() ? frequencyInfo->id : Vst::kNoParamId;
     ASSERT_NE (frequency, Vst::kNoParamId);
 
     juce::Component parent;
