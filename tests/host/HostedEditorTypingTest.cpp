@@ -30,7 +30,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -93,13 +95,17 @@ protected:
         ASSERT_TRUE (runWindowsUntil ([&] { return screen.isInside (screen.focusedWindow(), hostWindow); }))
             << "the host's window did not get the keyboard focus";
 
-        // Where the window manager put it.
+        // Where the window manager put it. It may place the window again while the plug-in's
+        // window is drawn and settles: each look below takes the place anew.
         ASSERT_TRUE (screen.windowOrigin (hostWindow, origin.x, origin.y));
 
         // The plug-in's own window inside the host's, drawn: the presets button shows.
-        const auto presetsArea = place (tavro::EditorLayout::presetsButton);
         const auto pluginWindowDrawn = [&]
         {
+            if (! screen.windowOrigin (hostWindow, origin.x, origin.y))
+                return false;
+
+            const auto presetsArea = place (tavro::EditorLayout::presetsButton);
             pluginWindow = screen.windowAt (presetsArea.getCentreX(), presetsArea.getCentreY());
             const auto pixels = screen.capture (presetsArea.getX(), presetsArea.getY(), presetsArea.getWidth(), presetsArea.getHeight());
             return pluginWindow != 0 && pluginWindow != hostWindow && screen.isInside (pluginWindow, hostWindow)
@@ -113,14 +119,21 @@ protected:
                    << " at the presets button, host's window 0x" << hostWindow << std::dec << ", picture " << picture.getFullPathName();
         }
 
-        // And settled: the same picture of the whole window twice, a moment apart.
-        const auto windowPicture = [&] { return screen.capture (origin.x, origin.y, editor->getWidth(), editor->getHeight()); };
-        auto previous = windowPicture();
+        // And settled: the window in the same place with the same picture twice, a moment apart.
+        using Look = std::pair<juce::Point<int>, std::vector<uint32_t>>;
+        const auto look = [&]() -> std::optional<Look>
+        {
+            if (! screen.windowOrigin (hostWindow, origin.x, origin.y))
+                return std::nullopt;
+
+            return Look { origin, screen.capture (origin.x, origin.y, editor->getWidth(), editor->getHeight()) };
+        };
+        auto previous = look();
         ASSERT_TRUE (runWindowsUntil ([&]
                                       {
                                           runFor (200);
-                                          auto now = windowPicture();
-                                          const auto same = now == previous;
+                                          auto now = look();
+                                          const auto same = now.has_value() && now == previous;
                                           previous = std::move (now);
                                           return same;
                                       }))
