@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -600,8 +601,30 @@ TEST_F (Vst3FailingAllocationWindow, TheHostsRunLoopGetsNoExceptionFromTheWindow
         std::thread ([&] { direct.controller->setParamNormalized (frequency, value); }).join();
     };
 
-    setFromHostThread();
-    const auto sweep = failOneAtATime ([&] { frame.runEvents(); }, [&] (long, bool) { setFromHostThread(); });
+    // The window's own events come when the X server and the window's timers send them: the
+    // exposes, configures and paints after `attached`, and the paint after each value. A run
+    // that met them would allocate otherwise than the counting run did, and a failing
+    // allocation could land in JUCE's noexcept painting. So each run of the sweep comes once the
+    // loop has had nothing else to run for a tenth of a second, several of the window's vblanks.
+    const auto runUntilQuiet = [&]
+    {
+        for (int runs = 0, quietRuns = 0; runs < 500 && quietRuns < 5; ++runs)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+            PluginAllocationFaults::Scope counting (pluginModule, -1);
+            frame.runEvents();
+            quietRuns = counting.allocations() == 0 ? quietRuns + 1 : 0;
+        }
+    };
+    const auto setWhenQuiet = [&]
+    {
+        runUntilQuiet();
+        setFromHostThread();
+    };
+
+    setWhenQuiet();
+    const auto sweep = failOneAtATime ([&] { frame.runEvents(); }, [&] (long, bool) { setWhenQuiet(); });
     EXPECT_TRUE (noneEscaped (sweep));
 
     // The loop goes on running the window.
