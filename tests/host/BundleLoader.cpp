@@ -70,3 +70,12 @@ juce::String BundleLoader::formatName (Format format)
 {
     return format == Format::vst3 ? "VST3" : "LV2";
 }
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (1024) == name)
+            return parameter;
+
+    return nullptr;
+}

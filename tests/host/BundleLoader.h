@@ -31,3 +31,6 @@ private:
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
     juce::OwnedArray<juce::PluginDescription> descriptions;
 };
+
+/** The instance's parameter with this name as the host shows it, or null. */
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name);

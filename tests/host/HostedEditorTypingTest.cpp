@@ -18,6 +18,7 @@
 // <build>/tests/host/snapshots/.
 
 #include "BundleLoader.h"
+#include "HostWindowSupport.h"
 #include "PresetOverlayPoints.h"
 #include "XScreen.h"
 
@@ -29,65 +30,29 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
     using Format = BundleLoader::Format;
+    using namespace HostWindowSupport;
 
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-
-    /** Runs the host's message loop (which also runs the plug-in's window) until the condition
-        holds, for at most 30 seconds on a busy machine; false when it never did. */
-    bool runUntil (const std::function<bool()>& condition)
-    {
-        for (int waited = 0; waited < 30000; waited += 20)
-        {
-            if (condition())
-                return true;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-
-        return condition();
-    }
 
     /** Runs the host's message loop for `ms` milliseconds. */
     void runFor (juce::uint32 ms)
     {
         const auto start = juce::Time::getMillisecondCounter();
-        runUntil ([&] { return juce::Time::getMillisecondCounter() - start >= ms; });
+        (void) runWindowsUntil ([&] { return juce::Time::getMillisecondCounter() - start >= ms; });
     }
 
     /** A person's pause between a click and the next key: the window answers what the click
         set off (the focus it moved) before the key comes. */
     void pauseAfterClick() { runFor (250); }
-
-    juce::File snapshotFolder()
-    {
-        const juce::File folder (TAVRO_HOST_SNAPSHOT_DIR);
-        folder.createDirectory();
-        return folder;
-    }
-
-    bool saveSnapshot (const XScreen& screen, juce::Rectangle<int> area, const juce::File& file)
-    {
-        const auto pixels = screen.capture (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-
-        if ((int) pixels.size() != area.getWidth() * area.getHeight())
-            return false;
-
-        juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-        for (int y = 0; y < area.getHeight(); ++y)
-            for (int x = 0; x < area.getWidth(); ++x)
-                image.setPixelAt (x, y, juce::Colour ((juce::uint32) (0xff000000u | pixels[(size_t) (y * area.getWidth() + x)])));
-
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-    }
 
     std::string formatName (const ::testing::TestParamInfo<Format>& info)
     {
@@ -127,22 +92,26 @@ protected:
         editor->toFront (true);
 
         hostWindow = (unsigned long) (juce::pointer_sized_uint) editor->getWindowHandle();
-        ASSERT_TRUE (runUntil ([&] { return screen.isInside (screen.focusedWindow(), hostWindow); }))
+        ASSERT_TRUE (runWindowsUntil ([&] { return screen.isInside (screen.focusedWindow(), hostWindow); }))
             << "the host's window did not get the keyboard focus";
 
-        // Where the window manager put it.
+        // Where the window manager put it. It may place the window again while the plug-in's
+        // window is drawn and settles: each look below takes the place anew.
         ASSERT_TRUE (screen.windowOrigin (hostWindow, origin.x, origin.y));
 
         // The plug-in's own window inside the host's, drawn: the presets button shows.
-        const auto presetsArea = place (tavro::EditorLayout::presetsButton);
         const auto pluginWindowDrawn = [&]
         {
+            if (! screen.windowOrigin (hostWindow, origin.x, origin.y))
+                return false;
+
+            const auto presetsArea = place (tavro::EditorLayout::presetsButton);
             pluginWindow = screen.windowAt (presetsArea.getCentreX(), presetsArea.getCentreY());
             const auto pixels = screen.capture (presetsArea.getX(), presetsArea.getY(), presetsArea.getWidth(), presetsArea.getHeight());
             return pluginWindow != 0 && pluginWindow != hostWindow && screen.isInside (pluginWindow, hostWindow)
                    && std::adjacent_find (pixels.begin(), pixels.end(), std::not_equal_to<>()) != pixels.end();
         };
-        if (! runUntil (pluginWindowDrawn))
+        if (! runWindowsUntil (pluginWindowDrawn))
         {
             const auto picture = snapshotFolder().getChildFile ("typing-" + BundleLoader::formatName (GetParam()) + "-not-drawn.png");
             saveSnapshot (screen, { 0, 0, origin.x + editor->getWidth() + 40, origin.y + editor->getHeight() + 40 }, picture);
@@ -150,17 +119,24 @@ protected:
                    << " at the presets button, host's window 0x" << hostWindow << std::dec << ", picture " << picture.getFullPathName();
         }
 
-        // And settled: the same picture of the whole window twice, a moment apart.
-        const auto windowPicture = [&] { return screen.capture (origin.x, origin.y, editor->getWidth(), editor->getHeight()); };
-        auto previous = windowPicture();
-        ASSERT_TRUE (runUntil ([&]
-                               {
-                                   runFor (200);
-                                   auto now = windowPicture();
-                                   const auto same = now == previous;
-                                   previous = std::move (now);
-                                   return same;
-                               }))
+        // And settled: the window in the same place with the same picture twice, a moment apart.
+        using Look = std::pair<juce::Point<int>, std::vector<uint32_t>>;
+        const auto look = [&]() -> std::optional<Look>
+        {
+            if (! screen.windowOrigin (hostWindow, origin.x, origin.y))
+                return std::nullopt;
+
+            return Look { origin, screen.capture (origin.x, origin.y, editor->getWidth(), editor->getHeight()) };
+        };
+        auto previous = look();
+        ASSERT_TRUE (runWindowsUntil ([&]
+                                      {
+                                          runFor (200);
+                                          auto now = look();
+                                          const auto same = now.has_value() && now == previous;
+                                          previous = std::move (now);
+                                          return same;
+                                      }))
             << "the plug-in's window did not settle";
     }
 
@@ -198,11 +174,8 @@ protected:
             instance->processBlock (buffer, midi);
         }
 
-        for (auto* parameter : instance->getParameters())
-            if (parameter->getName (1024) == name)
-                return parameter->getValue();
-
-        return -1.0f;
+        const auto* parameter = findParameter (*instance, name);
+        return parameter != nullptr ? parameter->getValue() : -1.0f;
     }
 
     const XScreen screen;
@@ -258,16 +231,16 @@ TEST_P (HostedEditorTyping, RenamesAUserSlotWithTheKeyboard)
     // The overlay, and the user tab, whose slots are made as files when shown.
     const auto beforeOverlay = nameLooks();
     clickOn (points.presetsButton);
-    ASSERT_TRUE (runUntil ([&] { return nameLooks() != beforeOverlay; })) << "the preset overlay did not show";
+    ASSERT_TRUE (runWindowsUntil ([&] { return nameLooks() != beforeOverlay; })) << "the preset overlay did not show";
     clickOn (points.userTab);
-    ASSERT_TRUE (runUntil ([&] { return slotFile ("User 1").existsAsFile(); })) << "the user tab made no file for slot 1";
+    ASSERT_TRUE (runWindowsUntil ([&] { return slotFile ("User 1").existsAsFile(); })) << "the user tab made no file for slot 1";
 
     // Each key is typed once what it depends on shows: the window manager holds a click
     // until it has focused the window, and keys typed meanwhile would overtake it.
     const auto openField = [&]
     {
         clickOn (points.pencil);
-        const auto shown = runUntil (nameSelected);
+        const auto shown = runWindowsUntil (nameSelected);
         pauseAfterClick();
         return shown;
     };
@@ -275,32 +248,32 @@ TEST_P (HostedEditorTyping, RenamesAUserSlotWithTheKeyboard)
     // Return renames.
     ASSERT_TRUE (openField()) << "the E button showed no field with the name selected";
     screen.type ("Snare");
-    EXPECT_TRUE (runUntil ([&] { return ! nameSelected(); })) << "the typed name did not replace the selected one";
+    EXPECT_TRUE (runWindowsUntil ([&] { return ! nameSelected(); })) << "the typed name did not replace the selected one";
     EXPECT_TRUE (saveSnapshot (screen, nameArea.expanded (10),
                                snapshotFolder().getChildFile ("typing-" + BundleLoader::formatName (GetParam()) + "-field.png")));
     screen.pressKey ("Return");
-    EXPECT_TRUE (runUntil ([&] { return slotFile ("Snare").existsAsFile(); }))
+    EXPECT_TRUE (runWindowsUntil ([&] { return slotFile ("Snare").existsAsFile(); }))
         << "slot 1's file was not renamed to " << slotFile ("Snare").getFileName() << ": " << slotFiles();
     EXPECT_EQ (slotFiles(), slotFile ("Snare").getFileName());
-    EXPECT_TRUE (runUntil (fieldClosed)) << "Return did not close the field";
+    EXPECT_TRUE (runWindowsUntil (fieldClosed)) << "Return did not close the field";
 
     // Escape leaves the name.
     ASSERT_TRUE (openField()) << "the E button showed no field the second time";
     screen.type ("Kick");
-    EXPECT_TRUE (runUntil ([&] { return ! nameSelected(); })) << "the typed name did not replace the selected one";
+    EXPECT_TRUE (runWindowsUntil ([&] { return ! nameSelected(); })) << "the typed name did not replace the selected one";
     screen.pressKey ("Escape");
-    EXPECT_TRUE (runUntil (fieldClosed)) << "Escape did not close the field";
+    EXPECT_TRUE (runWindowsUntil (fieldClosed)) << "Escape did not close the field";
     EXPECT_EQ (slotFiles(), slotFile ("Snare").getFileName());
 
     // A click into the open field, right of the name, takes the selection away and puts
     // the caret at the name's end; the field stays open and takes the keys there.
     ASSERT_TRUE (openField()) << "the E button showed no field the third time";
     clickOn (points.nameField.withTrimmedLeft (points.nameField.getWidth() - 20));
-    EXPECT_TRUE (runUntil ([&] { return ! nameSelected(); })) << "the click into the field left its name selected";
+    EXPECT_TRUE (runWindowsUntil ([&] { return ! nameSelected(); })) << "the click into the field left its name selected";
     pauseAfterClick();
     screen.type ("X");
     screen.pressKey ("Return");
-    EXPECT_TRUE (runUntil ([&] { return slotFile ("SnareX").existsAsFile(); }))
+    EXPECT_TRUE (runWindowsUntil ([&] { return slotFile ("SnareX").existsAsFile(); }))
         << "a click into the field did not keep it open with the caret at the end: slot 1 is " << slotFiles()
         << ", not " << slotFile ("SnareX").getFileName();
 }
@@ -317,13 +290,13 @@ TEST_P (HostedEditorTyping, ControlsAnswerClicksAndMenusKeepTheirKeys)
     // its VST3 hosting hands it to the embedded window again, see above).
     const auto keyboardGoesBack = [&]
     {
-        return GetParam() == Format::vst3 || runUntil ([&] { return ! pluginHasKeyboard(); });
+        return GetParam() == Format::vst3 || runWindowsUntil ([&] { return ! pluginHasKeyboard(); });
     };
 
     // A step button: the click sets track 1's first step, and only that.
     const auto maskBefore = juce::roundToInt (hostValue ("Track 1") * 65535.0f);
     clickAt (place (Layout::stepSquare (0, 0)).getCentre());
-    EXPECT_TRUE (runUntil ([&] { return juce::roundToInt (hostValue ("Track 1") * 65535.0f) == (maskBefore ^ 1); }))
+    EXPECT_TRUE (runWindowsUntil ([&] { return juce::roundToInt (hostValue ("Track 1") * 65535.0f) == (maskBefore ^ 1); }))
         << "the click on track 1's first step did not flip its bit of the mask " << maskBefore;
     EXPECT_TRUE (keyboardGoesBack()) << "the plug-in's window kept the keyboard after a click on a step button";
 
@@ -341,12 +314,12 @@ TEST_P (HostedEditorTyping, ControlsAnswerClicksAndMenusKeepTheirKeys)
     const auto openMenu = [&] (const char* what)
     {
         clickAt (speedBox.getCentre());
-        const auto opened = runUntil ([&] { return menuShows() && pluginHasKeyboard(); });
+        const auto opened = runWindowsUntil ([&] { return menuShows() && pluginHasKeyboard(); });
         EXPECT_TRUE (opened) << what << " showed no menu that has the keys";
         pauseAfterClick();
         return opened;
     };
-    const auto closes = [&] { return runUntil ([&] { return ! menuShows(); }); };
+    const auto closes = [&] { return runWindowsUntil ([&] { return ! menuShows(); }); };
     const auto speedBefore = speed();
 
     // Escape chooses nothing.
@@ -361,7 +334,7 @@ TEST_P (HostedEditorTyping, ControlsAnswerClicksAndMenusKeepTheirKeys)
     screen.pressKey ("Up");
     screen.pressKey ("Return");
     EXPECT_TRUE (closes()) << "Up and Return did not close the speed box's menu";
-    EXPECT_TRUE (runUntil ([&] { return speed() == speedBefore - 1; })) << "Up and Return chose " << speed() << ", not " << speedBefore - 1;
+    EXPECT_TRUE (runWindowsUntil ([&] { return speed() == speedBefore - 1; })) << "Up and Return chose " << speed() << ", not " << speedBefore - 1;
     EXPECT_TRUE (keyboardGoesBack()) << "the plug-in's window kept the keyboard after an item chosen with the keys";
 
     // A click outside the menu, on the window's background between the first two voice
@@ -380,10 +353,10 @@ TEST_P (HostedEditorTyping, ControlsAnswerClicksAndMenusKeepTheirKeys)
     // giving the keyboard back.
     ASSERT_TRUE (openMenu ("a fourth click on the speed box"));
     const auto shown = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (runUntil ([&] { return juce::Time::getMillisecondCounter() - shown >= 300; }));
+    ASSERT_TRUE (runWindowsUntil ([&] { return juce::Time::getMillisecondCounter() - shown >= 300; }));
     clickAt (firstItem);
     EXPECT_TRUE (closes()) << "a click on an item did not close the speed box's menu";
-    EXPECT_TRUE (runUntil ([&] { return speed() == 1; })) << "the click on the first item chose " << speed();
+    EXPECT_TRUE (runWindowsUntil ([&] { return speed() == 1; })) << "the click on the first item chose " << speed();
     EXPECT_TRUE (keyboardGoesBack()) << "the plug-in's window kept the keyboard after an item chosen with a click";
 }
 

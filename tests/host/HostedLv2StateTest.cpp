@@ -33,15 +33,6 @@ namespace
         return instance;
     }
 
-    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
-    {
-        for (auto* parameter : instance.getParameters())
-            if (parameter->getName (1024) == name)
-                return parameter;
-
-        return nullptr;
-    }
-
     /** Blocks in which parameter changes reach the plug-in and its answers come back. */
     void processBlocks (juce::AudioPluginInstance& instance, int numBlocks)
     {

@@ -13,6 +13,7 @@
 // is written for people to look at (<build>/tests/host/snapshots/lv2-window-*.png).
 
 #include "BundleLoader.h"
+#include "HostWindowSupport.h"
 #include "XScreen.h"
 
 #include "editor/EditorLayout.h"
@@ -34,6 +35,7 @@
 namespace
 {
     namespace Layout = tavro::EditorLayout;
+    using namespace HostWindowSupport;
 
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
@@ -138,17 +140,7 @@ namespace
             return r.isEmpty() ? 0.0 : (double) count / (double) (r.getWidth() * r.getHeight());
         }
 
-        bool save (const juce::File& file) const
-        {
-            juce::Image image (juce::Image::RGB, width, height, false);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    image.setPixelAt (x, y, juce::Colour ((juce::uint32) (0xff000000u | at (x, y))));
-
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-        }
+        bool save (const juce::File& file) const { return savePicture (pixels, width, height, file); }
 
     private:
         int width, height;
@@ -196,15 +188,6 @@ namespace
         }
 
         return mismatch;
-    }
-
-    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
-    {
-        for (auto* parameter : instance.getParameters())
-            if (parameter->getName (1024) == name)
-                return parameter;
-
-        return nullptr;
     }
 
     /** The host's value of a parameter with a whole-number range from 0, as that number. */
@@ -291,32 +274,6 @@ namespace
         return points;
     }
 
-    /** Lets both sides run: the host's message loop, which also drives the plug-in's window
-        through its idle callback. */
-    void runWindows (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    /** Runs the windows until the condition holds (a click takes a few of the host's idle
-        calls to reach the plug-in, a busy machine paints late), for at most 30 seconds.
-        False when it never held. */
-    template <typename Condition>
-    [[nodiscard]] bool runWindowsUntil (Condition&& condition)
-    {
-        const auto limit = juce::Time::getMillisecondCounter() + 30000;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > limit)
-                return false;
-
-            runWindows (20);
-        }
-
-        return true;
-    }
-
     /** TMPDIR names a folder of the test's own while this lives. */
     class ScopedTemporaryDirectory
     {
@@ -345,13 +302,6 @@ namespace
         juce::FileInputStream in (file);
         juce::MidiFile midi;
         return in.openedOk() && midi.readFrom (in) ? midi.getNumTracks() : -1;
-    }
-
-    juce::File snapshotFolder()
-    {
-        const juce::File folder (TAVRO_HOST_SNAPSHOT_DIR);
-        folder.createDirectory();
-        return folder;
     }
 
     std::string sizeName (const ::testing::TestParamInfo<WindowSize>& info)

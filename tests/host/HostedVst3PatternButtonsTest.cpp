@@ -6,6 +6,7 @@
 // people to look at (<build>/tests/host/snapshots/vst3-pattern-buttons.png).
 
 #include "BundleLoader.h"
+#include "HostWindowSupport.h"
 #include "StoppedPlayHead.h"
 #include "XScreen.h"
 
@@ -18,19 +19,11 @@
 namespace
 {
     namespace Layout = tavro::EditorLayout;
+    using namespace HostWindowSupport;
 
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr int lastPattern = 15;
-
-    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
-    {
-        for (auto* parameter : instance.getParameters())
-            if (parameter->getName (1024) == name)
-                return parameter;
-
-        return nullptr;
-    }
 
     /** The pattern the plug-in holds, from its saved state (the host's XML around the
         component state, the plug-in's tree ahead of the wrapper's trailer), or -1. */
@@ -59,28 +52,8 @@ namespace
             instance.processBlock (buffer, midi);
     }
 
-    /** Runs the host's message loop, which drives the plug-in's window too, until the
-        condition holds, for at most ten seconds on a busy machine. */
-    template <typename Condition>
-    bool runWindowsUntil (Condition&& condition)
-    {
-        for (int waited = 0; waited < 10000; waited += 50)
-        {
-            if (condition())
-                return true;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        }
-
-        return condition();
-    }
-
-    juce::File snapshotFolder()
-    {
-        const juce::File folder (TAVRO_HOST_SNAPSHOT_DIR);
-        folder.createDirectory();
-        return folder;
-    }
+    // Each wait for the window: at most ten seconds on a busy machine.
+    constexpr juce::uint32 windowWaitMs = 10000;
 }
 
 TEST (HostedVst3PatternButtons, EachClickReachesTheHostAndStays)
@@ -131,7 +104,7 @@ TEST (HostedVst3PatternButtons, EachClickReachesTheHostAndStays)
 
             return true;
         };
-        ASSERT_TRUE (runWindowsUntil (drawn)) << "the plug-in's window never drew its pattern buttons";
+        ASSERT_TRUE (runWindowsUntil (drawn, windowWaitMs)) << "the plug-in's window never drew its pattern buttons";
 
         for (const int index : { 3, 15, 0, 9 })
         {
@@ -140,7 +113,7 @@ TEST (HostedVst3PatternButtons, EachClickReachesTheHostAndStays)
             ASSERT_TRUE (juce::Rectangle<int> (width, height).contains (r)) << r.toString();
 
             screen.click (r.getCentreX(), r.getCentreY());
-            EXPECT_TRUE (runWindowsUntil ([&] { return hostPattern() == index; }))
+            EXPECT_TRUE (runWindowsUntil ([&] { return hostPattern() == index; }, windowWaitMs))
                 << "the host never showed the clicked pattern; it shows " << pattern->getValue();
 
             processBlocks (*instance);
@@ -160,7 +133,7 @@ TEST (HostedVst3PatternButtons, EachClickReachesTheHostAndStays)
             const int index = (pluginPattern (*instance) + 5) % (lastPattern + 1);
             const auto r = mapping.toWindow (Layout::patternButton (index));
             screen.click (r.getCentreX(), r.getCentreY());
-            EXPECT_TRUE (runWindowsUntil ([&] { return hostPattern() == index; }))
+            EXPECT_TRUE (runWindowsUntil ([&] { return hostPattern() == index; }, windowWaitMs))
                 << "the host never showed pattern " << index << " after its click; it shows " << pattern->getValue();
 
             processBlocks (*instance);
@@ -170,15 +143,7 @@ TEST (HostedVst3PatternButtons, EachClickReachesTheHostAndStays)
         const auto shot = screen.capture (0, 0, width, height);
         if ((int) shot.size() == width * height)
         {
-            juce::Image image (juce::Image::RGB, width, height, false);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    image.setPixelAt (x, y, juce::Colour ((juce::uint32) (0xff000000u | shot[(size_t) (y * width + x)])));
-
-            const auto file = snapshotFolder().getChildFile ("vst3-pattern-buttons.png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out));
+            EXPECT_TRUE (savePicture (shot, width, height, snapshotFolder().getChildFile ("vst3-pattern-buttons.png")));
         }
 
         editor.reset();

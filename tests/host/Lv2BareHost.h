@@ -1,9 +1,9 @@
 #pragma once
 
-// A bare LV2 host for Lv2HostValuesTest: the built bundle's binary loaded with dlopen into the
-// (child) process, an instance of the plug-in with its ports on the host's buffers, input
-// sequences that end where an unreadable page begins, and the UI in a window of the host's.
-// No JUCE, only the LV2 and X calls a host makes.
+// A bare LV2 host for Lv2HostValuesTest and Lv2UiExtremesTest: the built bundle's binary
+// loaded with dlopen into the (child) process, an instance of the plug-in with its ports on
+// the host's buffers, input sequences that end where an unreadable page begins, and the UI in
+// a window of the host's. No JUCE, only the LV2 and X calls a host makes.
 
 #include "Lv2BundleBinary.h"
 #include "Lv2UridMap.h"
@@ -23,7 +23,7 @@
 #include "lv2/ui/ui.h"
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
+#include <X11/Xutil.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -32,16 +32,9 @@
 #undef Bool
 
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <functional>
-#include <limits>
-#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Lv2BareHost
@@ -53,6 +46,10 @@ namespace Lv2BareHost
     constexpr uint32_t blockLength = 512;
     constexpr int numPrograms = 27;
 
+    // The editor's first size and its largest, as the plug-in sets them.
+    constexpr int editorWidth = 1069, editorHeight = 802;
+    constexpr int editorMaximumWidth = 1706, editorMaximumHeight = 1279;
+
     /** Ends the child: the parent's death test sees the exit code and this on stderr. */
     [[noreturn]] inline void fail (const std::string& message) { Lv2BundleBinary::failChild (message); }
 
@@ -61,6 +58,70 @@ namespace Lv2BareHost
         if (! condition)
             fail (what);
     }
+
+    struct Size
+    {
+        int width, height;
+
+        bool operator== (const Size& other) const { return width == other.width && height == other.height; }
+        std::string toString() const { return std::to_string (width) + " x " + std::to_string (height); }
+    };
+
+    /** Runs `idle` until `condition` holds, for at most 20 s; fails naming the condition. */
+    template <typename Idle, typename Condition>
+    void idleUntil (Idle&& idle, Condition&& condition, const std::string& what)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > limit)
+                fail ("timed out waiting until " + what);
+
+            idle();
+            usleep (5000);
+        }
+    }
+
+    /** A window as the X server has it, or 0 x 0 while it has none. */
+    inline Size windowSize (Display* display, Window window)
+    {
+        XWindowAttributes attributes{};
+        if (window == 0 || XGetWindowAttributes (display, window, &attributes) == 0)
+            return { 0, 0 };
+
+        return { attributes.width, attributes.height };
+    }
+
+    /** The UI's port writes, for a host that takes none. */
+    inline void writeNothing (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {}
+
+    /** The features a host gives a UI: the plug-in's instance, the window to embed in and the
+        URID map, then any others given. */
+    class UiFeatures
+    {
+    public:
+        UiFeatures (LV2_Handle instance, Window parent, UridMap& uris, const std::vector<const LV2_Feature*>& more = {})
+            : instanceAccess{ LV2_INSTANCE_ACCESS_URI, instance },
+              parentWindow{ LV2_UI__parent, (void*) (uintptr_t) parent },
+              map{ LV2_URID__map, &uris.feature }
+        {
+            list = { &instanceAccess, &parentWindow, &map };
+            list.insert (list.end(), more.begin(), more.end());
+            list.push_back (nullptr);
+        }
+
+        // The list points into this object.
+        UiFeatures (const UiFeatures&) = delete;
+        UiFeatures& operator= (const UiFeatures&) = delete;
+
+        /** The null-terminated array that the UI's instantiate takes. */
+        const LV2_Feature* const* get() const { return list.data(); }
+
+    private:
+        const LV2_Feature instanceAccess, parentWindow, map;
+        std::vector<const LV2_Feature*> list;
+    };
 
     /** Memory whose last byte is followed by a page that cannot be read: a read past the end
         crashes at once rather than reading whatever lies there. */
@@ -134,15 +195,11 @@ namespace Lv2BareHost
     }
 
     /** The built bundle's binary, loaded into this (child) process. */
-    class BareHost
+    class BareHost : public Lv2BundleBinary::Loaded
     {
     public:
-        BareHost()
+        BareHost() : Loaded (Lv2BundleBinary::load())
         {
-            bundlePath = binary.bundlePath;
-            plugin = binary.plugin;
-            ui = binary.ui;
-
             for (auto& buffer : audio)
                 buffer.assign (blockLength, 0.0f);
         }
@@ -159,9 +216,11 @@ namespace Lv2BareHost
             const LV2_Feature map{ LV2_URID__map, &uris.feature };
             const LV2_Feature bounded{ LV2_BUF_SIZE__boundedBlockLength, nullptr };
             const LV2_Feature optionsFeature{ LV2_OPTIONS__options, (void*) options };
-            const LV2_Feature* features[] = { extra != nullptr ? extra : &map, &map, &bounded, &optionsFeature, nullptr };
+            std::vector<const LV2_Feature*> features{ &map, &bounded, &optionsFeature, nullptr };
+            if (extra != nullptr)
+                features.insert (features.begin(), extra);
 
-            return plugin->instantiate (plugin, rate, bundlePath.c_str(), features);
+            return plugin->instantiate (plugin, rate, bundlePath.c_str(), features.data());
         }
 
         /** An instance at 48 kHz for blocks of `blockLength`, or the case fails. */
@@ -198,11 +257,7 @@ namespace Lv2BareHost
             return static_cast<const LV2_State_Interface*> (plugin->extension_data (LV2_STATE__interface));
         }
 
-        const Lv2BundleBinary::Loaded binary = Lv2BundleBinary::load();
-        std::string bundlePath;
         UridMap uris;
-        const LV2_Descriptor* plugin = nullptr;
-        const LV2UI_Descriptor* ui = nullptr;
 
         std::vector<float> audio[audioOutputs];
         std::vector<uint8_t> emptyInput, output;
@@ -280,32 +335,24 @@ namespace Lv2BareHost
             XCloseDisplay (display);
         }
 
+        /** The features a host gives the UI on this instance and in this window. */
+        UiFeatures features() const { return { running.instance, parent, host.uris }; }
+
         /** Instantiates the UI with the given features (null for none) and widget pointer. */
         LV2UI_Handle open (const LV2_Feature* const* features, LV2UI_Widget* widgetOut)
         {
-            return host.ui->instantiate (host.ui, TAVRO_LV2_URI, host.bundlePath.c_str(), &OpenUi::write, this, widgetOut, features);
+            return host.ui->instantiate (host.ui, TAVRO_LV2_URI, host.bundlePath.c_str(), &writeNothing, this, widgetOut, features);
         }
 
         /** Instantiates the UI as a host does, or the case fails. */
         void open()
         {
-            const LV2_Feature instanceAccess{ LV2_INSTANCE_ACCESS_URI, running.instance };
-            const LV2_Feature parentWindow{ LV2_UI__parent, (void*) (uintptr_t) parent };
-            const LV2_Feature map{ LV2_URID__map, &host.uris.feature };
-            const LV2_Feature* features[] = { &instanceAccess, &parentWindow, &map, nullptr };
-
-            handle = open (features, &widget);
+            handle = open (features().get(), &widget);
             check (handle != nullptr && widget != nullptr, "the UI opens");
 
             // The editor's first size, once the X server has the window.
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds (20);
-            while (windowSize() != std::make_pair (1069, 802))
-            {
-                if (std::chrono::steady_clock::now() > limit)
-                    fail ("timed out waiting until the UI's window has the editor's size");
-                idle();
-                usleep (5000);
-            }
+            idleUntil ([this] { idle(); }, [this] { return windowSize() == Size{ editorWidth, editorHeight }; },
+                       "the UI's window has the editor's size");
         }
 
         void idle()
@@ -315,20 +362,12 @@ namespace Lv2BareHost
         }
 
         /** The UI's window as the X server has it, or 0 x 0 while it has none. */
-        std::pair<int, int> windowSize() const
-        {
-            XWindowAttributes attributes{};
-            if (widget == nullptr || XGetWindowAttributes (display, (Window) (uintptr_t) widget, &attributes) == 0)
-                return { 0, 0 };
-            return { attributes.width, attributes.height };
-        }
+        Size windowSize() const { return Lv2BareHost::windowSize (display, (Window) (uintptr_t) widget); }
 
         const LV2_Options_Interface* options() const
         {
             return static_cast<const LV2_Options_Interface*> (host.ui->extension_data (LV2_OPTIONS__interface));
         }
-
-        static void write (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {}
 
         BareHost& host;
         Running running;

@@ -215,8 +215,8 @@ namespace
         { "DescriptorsAndExtensionsThatAreNot",
           [] (BareHost& host)
           {
-              check (host.binary.pluginEntry (1) == nullptr && host.binary.pluginEntry (UINT32_MAX) == nullptr, "one plug-in only");
-              check (host.binary.uiEntry (1) == nullptr && host.binary.uiEntry (UINT32_MAX) == nullptr, "one UI only");
+              check (host.pluginEntry (1) == nullptr && host.pluginEntry (UINT32_MAX) == nullptr, "one plug-in only");
+              check (host.uiEntry (1) == nullptr && host.uiEntry (UINT32_MAX) == nullptr, "one UI only");
               check (host.plugin->extension_data (nullptr) == nullptr, "no plug-in extension of no URI");
               check (host.ui->extension_data (nullptr) == nullptr, "no UI extension of no URI");
               check (host.plugin->extension_data ("urn:nothing") == nullptr, "no plug-in extension of another URI");
@@ -228,13 +228,8 @@ namespace
           [] (BareHost& host)
           {
               OpenUi window (host);
-              const LV2_Feature instanceAccess{ LV2_INSTANCE_ACCESS_URI, window.running.instance };
-              const LV2_Feature parentWindow{ LV2_UI__parent, (void*) (uintptr_t) window.parent };
-              const LV2_Feature map{ LV2_URID__map, &host.uris.feature };
-              const LV2_Feature* features[] = { &instanceAccess, &parentWindow, &map, nullptr };
-
               check (window.open (nullptr, &window.widget) == nullptr, "no UI without a feature array");
-              check (window.open (features, nullptr) == nullptr, "no UI without a place for its widget");
+              check (window.open (window.features().get(), nullptr) == nullptr, "no UI without a place for its widget");
               window.open();
           } },
         { "UiPortEventsOfNoPort",

@@ -6,37 +6,15 @@
 // fails that case alone.
 //
 // No JUCE here, only the LV2 and X calls a host makes: the UI binary is loaded with dlopen
-// into the child. CTest runs each case under scripts/with-private-display (an X server of its
-// own, 1920 x 1440).
+// into the child (tests/host/Lv2BareHost.h). CTest runs each case under
+// scripts/with-private-display (an X server of its own, 1920 x 1440).
 
-#include "Lv2BundleBinary.h"
-#include "Lv2UridMap.h"
-
-#include <gtest/gtest.h>
-
-#include "lv2/atom/atom.h"
-#include "lv2/buf-size/buf-size.h"
-#include "lv2/core/lv2.h"
-#include "lv2/instance-access/instance-access.h"
-#include "lv2/options/options.h"
-#include "lv2/ui/ui.h"
-#include "lv2/urid/urid.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <dlfcn.h>
-#include <unistd.h>
-
-// Xlib's macro of this name is a type in GoogleTest's macros.
-#undef None
+#include "Lv2BareHost.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -46,47 +24,21 @@
 
 namespace
 {
-    // The editor's first size and its largest, as the plug-in sets them.
-    constexpr int editorWidth = 1069, editorHeight = 802;
-    constexpr int editorMaximumWidth = 1706, editorMaximumHeight = 1279;
+    using namespace Lv2BareHost;
+    using Lv2BundleBinary::failChild;
+
     // No window side past this, whatever the screens and the scale.
     constexpr int largestSide = 16384;
 
     /** A colour the editor never paints, put where the UI must paint next. */
     constexpr unsigned long markerColour = 0x00ff00;
 
-    using Lv2BundleBinary::failChild;
-
-    struct Size
-    {
-        int width, height;
-
-        bool operator== (const Size& other) const { return width == other.width && height == other.height; }
-        std::string toString() const { return std::to_string (width) + " x " + std::to_string (height); }
-    };
-
-    /** Runs `idle` until `condition` holds, for at most 20 s; fails naming the condition. */
-    template <typename Idle, typename Condition>
-    void idleUntil (Idle&& idle, Condition&& condition, const std::string& what)
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds (20);
-
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > limit)
-                failChild ("timed out waiting until " + what);
-
-            idle();
-            usleep (5000);
-        }
-    }
-
     /** A host with one plug-in instance of the built bundle and a top-level X window to put
         its UIs in, the way jalv or Ardour provide them. */
-    class BareHost
+    class UiHost
     {
     public:
-        BareHost()
+        UiHost()
         {
             display = XOpenDisplay (nullptr);
             if (display == nullptr)
@@ -105,13 +57,13 @@ namespace
             values.foreground = markerColour;
             marker = XCreateGC (display, parent, GCForeground, &values);
 
-            loadBinary();
-            instantiatePlugin();
+            idleInterface = static_cast<const LV2UI_Idle_Interface*> (binary.ui->extension_data (LV2_UI__idleInterface));
+            plugin = binary.instantiate();
         }
 
-        ~BareHost()
+        ~UiHost()
         {
-            pluginDescriptor->cleanup (plugin);
+            binary.plugin->cleanup (plugin);
             XFreeGC (display, marker);
             XDestroyWindow (display, parent);
             XCloseDisplay (display);
@@ -127,25 +79,22 @@ namespace
                 { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
             };
 
-            const LV2_Feature instanceAccess{ LV2_INSTANCE_ACCESS_URI, plugin };
-            const LV2_Feature parentWindow{ LV2_UI__parent, (void*) (uintptr_t) parent };
-            const LV2_Feature map{ LV2_URID__map, &uris.feature };
             const LV2_Feature hostResize{ LV2_UI__resize, &resizeFeature };
             const LV2_Feature optionsFeature{ LV2_OPTIONS__options, (void*) options };
 
-            std::vector<const LV2_Feature*> features{ &instanceAccess, &parentWindow, &map, &hostResize };
+            std::vector<const LV2_Feature*> more{ &hostResize };
             if (scale.has_value())
-                features.push_back (&optionsFeature);
-            features.push_back (nullptr);
+                more.push_back (&optionsFeature);
+            const UiFeatures features (plugin, parent, uris, more);
 
             LV2UI_Widget widget = nullptr;
-            auto* ui = uiDescriptor->instantiate (uiDescriptor, pluginUri, bundlePath.c_str(), &BareHost::write, this, &widget,
-                                                  features.data());
+            auto* ui = binary.ui->instantiate (binary.ui, TAVRO_LV2_URI, binary.bundlePath.c_str(), &writeNothing, this, &widget,
+                                               features.get());
             window = (Window) (uintptr_t) widget;
             return ui;
         }
 
-        void closeUi (LV2UI_Handle ui) { uiDescriptor->cleanup (ui); }
+        void closeUi (LV2UI_Handle ui) { binary.ui->cleanup (ui); }
 
         void idle (LV2UI_Handle ui) const
         {
@@ -156,7 +105,7 @@ namespace
         /** The UI's resize interface: the host's window is now this size. */
         void resize (LV2UI_Handle ui, int width, int height) const
         {
-            auto* resizeInterface = static_cast<const LV2UI_Resize*> (uiDescriptor->extension_data (LV2_UI__resize));
+            auto* resizeInterface = static_cast<const LV2UI_Resize*> (binary.ui->extension_data (LV2_UI__resize));
             if (resizeInterface == nullptr || resizeInterface->ui_resize == nullptr)
                 failChild ("the UI has no resize interface");
 
@@ -166,7 +115,7 @@ namespace
         /** The UI's options interface: a new scale factor. */
         void setScaleFactor (LV2UI_Handle ui, float scale)
         {
-            auto* optionsInterface = static_cast<const LV2_Options_Interface*> (uiDescriptor->extension_data (LV2_OPTIONS__interface));
+            auto* optionsInterface = static_cast<const LV2_Options_Interface*> (binary.ui->extension_data (LV2_OPTIONS__interface));
             if (optionsInterface == nullptr || optionsInterface->set == nullptr)
                 failChild ("the UI has no options interface");
 
@@ -178,14 +127,7 @@ namespace
         }
 
         /** The UI's window as the X server has it, or 0 x 0 while it has none. */
-        Size windowSize (Window window) const
-        {
-            XWindowAttributes attributes{};
-            if (window == 0 || XGetWindowAttributes (display, window, &attributes) == 0)
-                return { 0, 0 };
-
-            return { attributes.width, attributes.height };
-        }
+        Size windowSize (Window window) const { return Lv2BareHost::windowSize (display, window); }
 
         /** Idles until the UI's window has the given size and the UI has painted it again. */
         void waitForPaintAt (LV2UI_Handle ui, Window window, Size expected, const std::string& after)
@@ -214,33 +156,6 @@ namespace
         }
 
     private:
-        void loadBinary()
-        {
-            const auto binary = Lv2BundleBinary::load();
-            bundlePath = binary.bundlePath;
-            pluginDescriptor = binary.plugin;
-            uiDescriptor = binary.ui;
-
-            idleInterface = static_cast<const LV2UI_Idle_Interface*> (uiDescriptor->extension_data (LV2_UI__idleInterface));
-        }
-
-        void instantiatePlugin()
-        {
-            const int32_t blockLength = 512;
-            const LV2_Options_Option options[] = {
-                { LV2_OPTIONS_INSTANCE, 0, uris (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), uris (LV2_ATOM__Int), &blockLength },
-                { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
-            };
-            const LV2_Feature map{ LV2_URID__map, &uris.feature };
-            const LV2_Feature bounded{ LV2_BUF_SIZE__boundedBlockLength, nullptr };
-            const LV2_Feature optionsFeature{ LV2_OPTIONS__options, (void*) options };
-            const LV2_Feature* features[] = { &map, &bounded, &optionsFeature, nullptr };
-
-            plugin = pluginDescriptor->instantiate (pluginDescriptor, 48000.0, bundlePath.c_str(), features);
-            if (plugin == nullptr)
-                failChild ("the plug-in does not instantiate");
-        }
-
         unsigned long pixel (Window window, int x, int y) const
         {
             XImage* image = XGetImage (display, window, x, y, 1, 1, AllPlanes, ZPixmap);
@@ -252,21 +167,17 @@ namespace
             return value;
         }
 
-        static void write (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {}
-
         // The host's window follows what the UI asks for; nothing to do here.
         static int requestedResize (LV2UI_Feature_Handle, int, int) { return 0; }
 
+        // The binary, its plug-in's instance at 48 kHz, and the URID map they share.
+        BareHost binary;
+        UridMap& uris = binary.uris;
         Display* display = nullptr;
         Window parent = 0;
         GC marker{};
         Size screenSize{};
-        UridMap uris;
-        LV2UI_Resize resizeFeature{ this, &BareHost::requestedResize };
-        std::string bundlePath;
-        const char* pluginUri = TAVRO_LV2_URI;
-        const LV2_Descriptor* pluginDescriptor = nullptr;
-        const LV2UI_Descriptor* uiDescriptor = nullptr;
+        LV2UI_Resize resizeFeature{ this, &UiHost::requestedResize };
         const LV2UI_Idle_Interface* idleInterface = nullptr;
         LV2_Handle plugin = nullptr;
     };
@@ -339,7 +250,7 @@ namespace
     /** The case in this (child) process; returns when every step went as it must. */
     void runCase (const UiCase& c)
     {
-        BareHost host;
+        UiHost host;
 
         Window window = 0;
         auto* ui = host.openUi (c.openingScale, window);
@@ -378,7 +289,7 @@ namespace
         closing the first leaves it working. Once both are closed, a new one opens. */
     void runTwoUis()
     {
-        BareHost host;
+        UiHost host;
 
         Window first = 0, second = 0;
         auto* firstUi = host.openUi ({}, first);

@@ -66,16 +66,10 @@ namespace Vst3Direct
         componentUnits = FUnknownPtr<Vst::IUnitInfo> (component);
         trackInfo = FUnknownPtr<Vst::ChannelContext::IInfoListener> (controller);
 
-        for (int32 i = 0; i < controller->getParameterCount(); ++i)
-        {
-            Vst::ParameterInfo info {};
-            controller->getParameterInfo (i, info);
-
-            if (text (info.title) == "Voice 1 Level")
-                level = info.id;
-            if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
-                program = info.id;
-        }
+        if (const auto info = parameterTitled ("Voice 1 Level"))
+            level = info->id;
+        if (const auto info = parameterWhere ([] (const auto& i) { return (i.flags & Vst::ParameterInfo::kIsProgramChange) != 0; }))
+            program = info->id;
 
         Vst::ProgramListInfo programs {};
         if (controllerUnits != nullptr && controllerUnits->getProgramListInfo (0, programs) == kResultOk)
@@ -116,6 +110,28 @@ namespace Vst3Direct
     {
         return controllerUnits != nullptr && componentUnits != nullptr && trackInfo != nullptr && level != Vst::kNoParamId
             && program != Vst::kNoParamId && programName.isNotEmpty();
+    }
+
+    std::optional<Vst::ParameterInfo> DirectInstance::parameterTitled (const juce::String& title) const
+    {
+        return parameterWhere ([&] (const auto& info) { return text (info.title) == title; });
+    }
+
+    std::optional<Vst::ParameterInfo> DirectInstance::parameterWithId (Vst::ParamID id) const
+    {
+        return parameterWhere ([&] (const auto& info) { return info.id == id; });
+    }
+
+    std::optional<Vst::ParameterInfo> DirectInstance::parameterWhere (const std::function<bool (const Vst::ParameterInfo&)>& matches) const
+    {
+        for (int32 i = 0; controller != nullptr && i < controller->getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info {};
+            if (controller->getParameterInfo (i, info) == kResultTrue && matches (info))
+                return info;
+        }
+
+        return std::nullopt;
     }
 
     juce::String DirectInstance::text (const Vst::TChar* chars)

@@ -9,6 +9,8 @@
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 /** The built VST3's objects as a host gets them from the module's C entry point, with no JUCE
@@ -35,6 +37,10 @@ namespace Vst3Direct
 
         bool ready() const;
 
+        /** The controller's description of the parameter with this title, or this id. */
+        std::optional<Steinberg::Vst::ParameterInfo> parameterTitled (const juce::String& title) const;
+        std::optional<Steinberg::Vst::ParameterInfo> parameterWithId (Steinberg::Vst::ParamID id) const;
+
         static juce::String text (const Steinberg::Vst::TChar* chars);
         static void copy (const juce::String& source, Steinberg::Vst::String128 dest);
 
@@ -48,5 +54,8 @@ namespace Vst3Direct
         Steinberg::Vst::ParamID level = Steinberg::Vst::kNoParamId, program = Steinberg::Vst::kNoParamId;
         Steinberg::Vst::ProgramListID programList = Steinberg::Vst::kNoProgramListId;
         juce::String programName;
+
+    private:
+        std::optional<Steinberg::Vst::ParameterInfo> parameterWhere (const std::function<bool (const Steinberg::Vst::ParameterInfo&)>& matches) const;
     };
 }

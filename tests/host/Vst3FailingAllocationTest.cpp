@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -421,15 +422,6 @@ protected:
 
     void TearDown() override { editor.reset(); }
 
-    juce::AudioProcessorParameter* parameterNamed (const juce::String& name) const
-    {
-        for (auto* parameter : warmUp->getParameters())
-            if (parameter->getName (1024) == name)
-                return parameter;
-
-        return nullptr;
-    }
-
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
@@ -438,7 +430,7 @@ TEST_F (Vst3FailingAllocationWindow, AParameterTheWindowFailsOnTakesWhenTheHostG
     ASSERT_NO_FATAL_FAILURE (openWindow());
 
     // The window's label under lane 1's knob shows the new frequency as text.
-    auto* frequency = parameterNamed ("Voice 1 Start Frequency");
+    auto* frequency = findParameter (*warmUp, "Voice 1 Start Frequency");
     ASSERT_NE (frequency, nullptr);
     constexpr float from = 0.2f, to = 0.9f;
 
@@ -511,7 +503,7 @@ TEST_F (Vst3FailingAllocationWindow, AWindowThatFailedToOpenLeavesTheNextOneWhol
 
     ASSERT_NO_FATAL_FAILURE (openWindow());
 
-    auto* frequency = parameterNamed ("Voice 1 Start Frequency");
+    auto* frequency = findParameter (*warmUp, "Voice 1 Start Frequency");
     ASSERT_NE (frequency, nullptr);
     frequency->setValue (0.2f);
 
@@ -586,13 +578,8 @@ TEST_F (Vst3FailingAllocationWindow, TheHostsRunLoopGetsNoExceptionFromTheWindow
     DirectInstance direct;
     ASSERT_TRUE (direct.ready());
 
-    Vst::ParamID frequency = Vst::kNoParamId;
-    for (int32 i = 0; i < direct.controller->getParameterCount(); ++i)
-    {
-        Vst::ParameterInfo info {};
-        if (direct.controller->getParameterInfo (i, info) == kResultTrue && DirectInstance::text (info.title) == "Voice 1 Start Frequency")
-            frequency = info.id;
-    }
+    const auto frequencyInfo = direct.parameterTitled ("Voice 1 Start Frequency");
+    const Vst::ParamID frequency = frequencyInfo.has_value() ? frequencyInfo->id : Vst::kNoParamId;
     ASSERT_NE (frequency, Vst::kNoParamId);
 
     juce::Component parent;
@@ -614,8 +601,30 @@ TEST_F (Vst3FailingAllocationWindow, TheHostsRunLoopGetsNoExceptionFromTheWindow
         std::thread ([&] { direct.controller->setParamNormalized (frequency, value); }).join();
     };
 
-    setFromHostThread();
-    const auto sweep = failOneAtATime ([&] { frame.runEvents(); }, [&] (long, bool) { setFromHostThread(); });
+    // The window's own events come when the X server and the window's timers send them: the
+    // exposes, configures and paints after `attached`, and the paint after each value. A run
+    // that met them would allocate otherwise than the counting run did, and a failing
+    // allocation could land in JUCE's noexcept painting. So each run of the sweep comes once the
+    // loop has had nothing else to run for a tenth of a second, several of the window's vblanks.
+    const auto runUntilQuiet = [&]
+    {
+        for (int runs = 0, quietRuns = 0; runs < 500 && quietRuns < 5; ++runs)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+            PluginAllocationFaults::Scope counting (pluginModule, -1);
+            frame.runEvents();
+            quietRuns = counting.allocations() == 0 ? quietRuns + 1 : 0;
+        }
+    };
+    const auto setWhenQuiet = [&]
+    {
+        runUntilQuiet();
+        setFromHostThread();
+    };
+
+    setWhenQuiet();
+    const auto sweep = failOneAtATime ([&] { frame.runEvents(); }, [&] (long, bool) { setWhenQuiet(); });
     EXPECT_TRUE (noneEscaped (sweep));
 
     // The loop goes on running the window.

@@ -10,7 +10,6 @@
 #include <cstdint>
 
 using namespace Vst3HostCalls;
-using namespace Vst3Direct;
 
 namespace
 {

@@ -1,7 +1,5 @@
 #include "Vst3HostStandIns.h"
 
-#include "Vst3HostedState.h"
-
 namespace Vst3HostCalls
 {
     FUnknownPtr<Vst::IAudioProcessor> processor (DirectInstance& d) { return FUnknownPtr<Vst::IAudioProcessor> (d.component); }
@@ -53,19 +51,4 @@ namespace Vst3HostCalls
     std::ostream& operator<< (std::ostream& os, const HostValueCase& c) { return os << c.name; }
 
     std::string caseName (const ::testing::TestParamInfo<HostValueCase>& info) { return info.param.name; }
-}
-
-using namespace Vst3HostCalls;
-
-void Vst3HostValues::TearDownTestSuite() { Vst3HostedState::releaseLoader(); }
-
-void Vst3HostValues::SetUp() { ASSERT_NE (loaded = Vst3HostedState::makeInstance(), nullptr); }
-
-TEST_P (Vst3HostValues, AnswerAnErrorAndKeepWorking)
-{
-    DirectInstance direct;
-    ASSERT_TRUE (direct.ready());
-
-    GetParam().run (direct);
-    expectStillWorks (direct);
 }

@@ -8,12 +8,12 @@
 // component's buses, blocks and view: Vst3HostBlocksTest.cpp.
 
 #include "Vst3HostStandIns.h"
+#include "Vst3HostedState.h"
 
 #include <climits>
 #include <cstdint>
 
 using namespace Vst3HostCalls;
-using namespace Vst3Direct;
 
 namespace
 {
@@ -107,11 +107,8 @@ namespace
         { "ProgramAsPlainValuePastItsEnds",
           [] (DirectInstance& d)
           {
-              Vst::ParameterInfo info {};
-              int32 lastProgram = -1;
-              for (int32 i = 0; i < d.controller->getParameterCount(); ++i)
-                  if (d.controller->getParameterInfo (i, info) == kResultTrue && info.id == d.program)
-                      lastProgram = info.stepCount;
+              const auto info = d.parameterWithId (d.program);
+              const int32 lastProgram = info.has_value() ? info->stepCount : -1;
               ASSERT_GT (lastProgram, 0);
 
               for (const auto normalised : { notANumber, -3.0, -0.0, 5.0, 1.0e300 })
@@ -249,6 +246,19 @@ namespace
               controller->release();
           } },
     };
+}
+
+void Vst3HostValues::TearDownTestSuite() { Vst3HostedState::releaseLoader(); }
+
+void Vst3HostValues::SetUp() { ASSERT_NE (loaded = Vst3HostedState::makeInstance(), nullptr); }
+
+TEST_P (Vst3HostValues, AnswerAnErrorAndKeepWorking)
+{
+    DirectInstance direct;
+    ASSERT_TRUE (direct.ready());
+
+    GetParam().run (direct);
+    expectStillWorks (direct);
 }
 
 INSTANTIATE_TEST_SUITE_P (Factory, Vst3HostValues, ::testing::ValuesIn (factoryCases), caseName);

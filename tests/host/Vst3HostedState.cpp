@@ -15,11 +15,7 @@ namespace Vst3HostedState
 
         juce::AudioProcessorParameter* voice1LevelParameter (juce::AudioPluginInstance& instance)
         {
-            for (auto* parameter : instance.getParameters())
-                if (parameter->getName (1024) == "Voice 1 Level")
-                    return parameter;
-
-            return nullptr;
+            return findParameter (instance, "Voice 1 Level");
         }
 
         size_t sizeFieldOffset (const juce::MemoryBlock& component)

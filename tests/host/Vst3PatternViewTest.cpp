@@ -35,10 +35,7 @@ namespace
             instance = makeInstance();
             ASSERT_NE (instance, nullptr);
 
-            for (auto* parameter : instance->getParameters())
-                if (parameter->getName (1024) == "Selected Pattern")
-                    pattern = parameter;
-
+            pattern = findParameter (*instance, "Selected Pattern");
             ASSERT_NE (pattern, nullptr);
             ASSERT_GT (instance->getNumPrograms(), 1);
 
