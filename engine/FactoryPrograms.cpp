@@ -72,7 +72,8 @@ int VEXDrumAudioProcessor::getCurrentProgram()
 
 void VEXDrumAudioProcessor::setCurrentProgram (int index)
 {
-    // The LV2 wrapper passes host indices unchecked.
+    // A number the plug-in has no program for changes nothing, whoever passes it: the patched
+    // LV2 client refuses such a number from a host before it gets here, Debian's own does not.
     if (index < 0 || index >= numPrograms)
         return;
 
