@@ -2,33 +2,13 @@
 
 #include "editor/PluginEditor.h"
 #include "presets/UserPresetRow.h"
+#include "tests/support/ComponentSearch.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestProcessor.h"
 
-#include <functional>
-
-namespace
-{
-    template <typename Kind>
-    Kind* findChild (juce::Component& parent, const std::function<bool (Kind&)>& matches)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* c = dynamic_cast<Kind*> (child); c != nullptr && matches (*c))
-                return c;
-
-            if (auto* found = findChild<Kind> (*child, matches))
-                return found;
-        }
-
-        return nullptr;
-    }
-
-    juce::TextButton* findButton (juce::Component& parent, const juce::String& text)
-    {
-        return findChild<juce::TextButton> (parent, [&] (juce::TextButton& b) { return b.getButtonText() == text; });
-    }
-} // namespace
+using tavro::TestSupport::find;
+using tavro::TestSupport::findButton;
+using tavro::TestSupport::findLabel;
 
 PresetOverlayPoints PresetOverlayPoints::forWindow (int width, int height)
 {
@@ -55,10 +35,10 @@ PresetOverlayPoints PresetOverlayPoints::forWindow (int width, int height)
         if (user->onClick != nullptr)
             user->onClick();
 
-        if (auto* row = findChild<UserPresetRow> (*editor, [] (UserPresetRow& r) { return r.getRowNumber() == 0; }))
+        if (auto* row = find<UserPresetRow> (*editor, [] (UserPresetRow& r) { return r.getRowNumber() == 0; }))
         {
             points.pencil = inWindow (findButton (*row, "E"));
-            points.nameField = inWindow (findChild<juce::Label> (*row, [] (juce::Label&) { return true; }));
+            points.nameField = inWindow (findLabel (*row));
         }
     }
 

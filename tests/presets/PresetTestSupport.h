@@ -6,13 +6,13 @@
 #include "engine/PluginProcessor.h"
 #include "presets/UserPresetListModel.h"
 #include "state/StateTestSupport.h"
+#include "tests/support/ComponentSearch.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -163,31 +163,9 @@ namespace tavro::PresetTesting
     };
 
     //==============================================================================
-    /** The first descendant of `parent` of type T that passes the test. */
-    template <typename T>
-    T* find (juce::Component& parent, const std::function<bool (T&)>& test = [] (T&) { return true; })
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* t = dynamic_cast<T*> (child); t != nullptr && test (*t))
-                return t;
-
-            if (auto* t = find<T> (*child, test))
-                return t;
-        }
-
-        return nullptr;
-    }
-
-    inline juce::TextButton* findButton (juce::Component& parent, const juce::String& text)
-    {
-        return find<juce::TextButton> (parent, [text] (juce::TextButton& b) { return b.getButtonText() == text; });
-    }
-
-    inline juce::Label* findLabel (juce::Component& parent)
-    {
-        return find<juce::Label> (parent);
-    }
+    using tavro::TestSupport::find;
+    using tavro::TestSupport::findButton;
+    using tavro::TestSupport::findLabel;
 
     /** Delivers posted messages (a triggered click, for one). A triggered click shows its
         button pressed for 100 ms; wait longer than that before looking at it. */
