@@ -5,6 +5,7 @@
 #include "controls/EmbeddedFieldFocus.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tavro
@@ -95,6 +96,21 @@ namespace tavro
         bool isInside (::Window w, ::Window ancestor)
         {
             return w != 0 && ancestor != 0 && juce::XWindowSystem::getInstance()->isParentWindowOf (ancestor, w);
+        }
+
+        /** True while the X input focus is in the top-level window that holds `w` (the host's
+            window, which a click into `w` gives it to for a moment) rather than in another
+            application's. */
+        bool focusIsWithHostOf (::Window w)
+        {
+            auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+            if (display == nullptr || w == 0)
+                return false;
+
+            const juce::XWindowSystemUtilities::ScopedXLock xLock;
+            const auto top = topLevelOf (display, w);
+            return top != 0 && top != w && isInside (focusedWindow (display), top);
         }
 
         bool asksForFocusMessages (::Display* display, ::Window w)
@@ -228,6 +244,28 @@ namespace tavro
         if (auto* peer = window.getPeer())
             returnFocusToTopLevel ((::Window) peer->getNativeHandle());
     }
+
+    void EmbeddedFieldFocus::takeFocusBackForMenu()
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+
+        if (modal == nullptr || field != nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+            return;
+
+        if (auto* peer = window.getPeer(); peer != nullptr && focusIsWithHostOf ((::Window) peer->getNativeHandle()))
+            peer->grabFocus();
+    }
+
+    void EmbeddedFieldFocus::takeFocusBackForField()
+    {
+        if (field == nullptr || ! field->isShowing() || field->hasKeyboardFocus (true)
+            || field->isCurrentlyBlockedByAnotherModalComponent())
+            return;
+
+        // Only from the host's own window: a user who went to another application keeps it.
+        if (auto* peer = field->getPeer(); peer != nullptr && focusIsWithHostOf ((::Window) peer->getNativeHandle()))
+            field->grabKeyboardFocus();
+    }
 #else
     bool EmbeddedFieldFocus::isEmbedded (const juce::Component&)
     {
@@ -237,11 +275,20 @@ namespace tavro
     void EmbeddedFieldFocus::giveBackKeyboard()
     {
     }
+
+    void EmbeddedFieldFocus::takeFocusBackForField()
+    {
+    }
+
+    void EmbeddedFieldFocus::takeFocusBackForMenu()
+    {
+    }
 #endif
 
     EmbeddedFieldFocus::EmbeddedFieldFocus (juce::Component& w) : window (w)
     {
         window.addMouseListener (this, true);
+        juce::Desktop::getInstance().addFocusChangeListener (this);
         windowsWatched().push_back (this);
     }
 
@@ -281,7 +328,39 @@ namespace tavro
 
         field = &newField;
         newField.addComponentListener (this);
-        juce::Desktop::getInstance().addFocusChangeListener (this);
+    }
+
+    bool EmbeddedFieldFocus::deferFocusLoss (juce::TextEditor& losing, std::function<void()> closeIfStillUnfocused)
+    {
+        // Another component of the process has the keyboard: the user moved it there.
+        if (juce::Component::getCurrentlyFocusedComponent() != nullptr)
+            return false;
+
+        for (auto* watcher : windowsWatched())
+        {
+            if (watcher->field == &losing)
+            {
+                watcher->pendingFocusLoss = std::move (closeIfStillUnfocused);
+                watcher->startTimer (1000);
+                watcher->later (&EmbeddedFieldFocus::takeFocusBackForField);
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+    void EmbeddedFieldFocus::decideFocusLoss()
+    {
+        stopTimer();
+
+        if (auto decide = std::exchange (pendingFocusLoss, nullptr))
+            decide();
+    }
+
+    void EmbeddedFieldFocus::timerCallback()
+    {
+        decideFocusLoss();
     }
 
     void EmbeddedFieldFocus::closeField()
@@ -290,7 +369,8 @@ namespace tavro
             field->removeComponentListener (this);
 
         field = nullptr;
-        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        pendingFocusLoss = nullptr;
+        stopTimer();
 
         // After the field has gone: removing it moves JUCE's focus to another component,
         // which takes the X input focus back for the plug-in's window.
@@ -324,8 +404,20 @@ namespace tavro
 
     void EmbeddedFieldFocus::globalFocusChanged (juce::Component* focused)
     {
-        if (field == nullptr || focused == nullptr || focused == field.getComponent() || field->isParentOf (focused))
+        if (focused == nullptr)
+        {
+            later (&EmbeddedFieldFocus::takeFocusBackForMenu);
             return;
+        }
+
+        if (field == nullptr)
+            return;
+
+        if (focused == field.getComponent() || field->isParentOf (focused))
+        {
+            decideFocusLoss();
+            return;
+        }
 
         // Another component of the window has the focus. If the user gave it (a click
         // elsewhere), the field was told and closes through its own message, which is already
@@ -336,11 +428,26 @@ namespace tavro
 
     void EmbeddedFieldFocus::returnFocusToField()
     {
-        if (field == nullptr || ! field->isShowing() || field->hasKeyboardFocus (true)
-            || field->isCurrentlyBlockedByAnotherModalComponent())
-            return;
+        if (field != nullptr && field->isShowing() && ! field->hasKeyboardFocus (true)
+            && ! field->isCurrentlyBlockedByAnotherModalComponent())
+        {
+            if (auto* peer = field->getPeer(); peer != nullptr && peer->isFocused())
+                field->grabKeyboardFocus();
+        }
 
-        if (auto* peer = field->getPeer(); peer != nullptr && peer->isFocused())
-            field->grabKeyboardFocus();
+        decideFocusLoss();
+    }
+
+    void EmbeddedFieldLabel::textEditorFocusLost (juce::TextEditor& editor)
+    {
+        const auto deferred = EmbeddedFieldFocus::deferFocusLoss (editor,
+                                                                  [label = SafePointer<EmbeddedFieldLabel> (this),
+                                                                   field = SafePointer<juce::TextEditor> (&editor)]
+                                                                  {
+                                                                      if (label != nullptr && field != nullptr)
+                                                                          label->juce::Label::textEditorFocusLost (*field);
+                                                                  });
+        if (! deferred)
+            juce::Label::textEditorFocusLost (editor);
     }
 } // namespace tavro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/EmbeddedFieldFocus.h"
 #include "engine/PluginProcessor.h"
 #include "lookandfeel/LoadLookAndFeel.h"
 #include "lookandfeel/TextFieldLookAndFeel.h"
@@ -24,7 +25,7 @@ protected:
     TextFieldLookAndFeel textFieldLookAndFeel;
     LoadLookAndFeel loadLookAndFeel;
     int rowNumber;
-    juce::Label nameLabel;
+    tavro::EmbeddedFieldLabel nameLabel;
     juce::TextButton loadButton;
     VEXDrumAudioProcessor& processor;
 
